@@ -1,6 +1,36 @@
-#include <QApplication>
+#include "platform/TApplication.h"
+#include "template/TMainForm.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool DisplayAvailable() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    if (!DisplayAvailable()) {
+        std::fputs("Settings: no display found; start it from a desktop session, or under a virtual display "
+                   "with: xvfb-run -a Settings\n",
+                   stderr);
+        return 1;
+    }
+    TApplication app(argc, argv);
+    TApplication::setApplicationDisplayName(QStringLiteral("Setup"));
+    try {
+        TMainForm mainForm;
+        mainForm.ShowMaximized();
+        return TApplication::exec();
+    } catch (const std::exception& error) {
+        app.ShowException(error);
+        return 1;
+    }
 }

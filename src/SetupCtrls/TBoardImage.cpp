@@ -1,0 +1,152 @@
+#include "SetupCtrls/TBoardImage.h"
+
+#include "SetupCtrls/TBoardHighlight.h"
+#include "platform/TForm.h"
+
+#include <QPainter>
+#include <cmath>
+
+TBoardImage::TBoardImage(TComponent* owner) : TCustomControl(owner) {
+    m_picture.OnChange = [this] { RefreshFromPicture(); };
+    resize(105, 105);
+    SetStretch(false);
+}
+
+TBoardImage::~TBoardImage() {
+    m_picture.OnChange = nullptr;
+}
+
+void TBoardImage::SetScale(bool scale) {
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    RefreshFromPicture();
+}
+
+void TBoardImage::SetCenter(bool center) {
+    if (center == m_center)
+        return;
+    m_center = center;
+    RefreshFromPicture();
+}
+
+void TBoardImage::SetStretch(bool stretch) {
+    if (stretch == m_stretch)
+        return;
+    m_stretch = stretch;
+    RefreshFromPicture();
+}
+
+void TBoardImage::SetTransparent(bool transparent) {
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    RefreshFromPicture();
+}
+
+QRect TBoardImage::PictureRect() const {
+    const int pw = m_picture.Width(), ph = m_picture.Height();
+    if (m_stretch)
+        return QRect(0, 0, width(), height());
+    if (m_center)
+        return QRect((width() - pw) / 2, (height() - ph) / 2, pw, ph);
+    return QRect(0, 0, pw, ph);
+}
+
+void TBoardImage::RefreshFromPicture() {
+    const int pw = m_picture.Width(), ph = m_picture.Height();
+    if (pw > 0 && ph > 0) {
+        m_aspect = static_cast<double>(ph) / pw;
+        if (!std::isfinite(m_aspect))
+            m_aspect = 1.0;
+        if (m_autoSize)
+            setGeometry(x(), y(), pw, ph);
+    }
+    if (m_picture.Graphic()) {
+        m_picture.SetTransparent(m_transparent);
+        // A JPEG graphic never reports itself transparent.
+        m_opaque = m_stretch || (pw >= width() && ph >= height());
+    } else {
+        m_opaque = false;
+    }
+    if (!m_painting)
+        update();
+}
+
+bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) const {
+    const int pw = m_picture.Width(), ph = m_picture.Height();
+    if (IsDesigning() && (pw <= 0 || ph <= 0))
+        return true;
+    newWidth = pw;
+    newHeight = ph;
+    return true;
+}
+
+void TBoardImage::WMBoardStart(int wparam) {
+    if (TBoardHighlight* first = m_first)
+        first->CMMouseEnter(wparam);
+    if (TBoardHighlight* first = m_first)
+        first->Click();
+    if (TBoardHighlight* first = m_first)
+        first->CMMouseLeave(wparam);
+}
+
+void TBoardImage::PaintFace(QImage& surface, const QRect& dirty) {
+    if (!m_positionRecorded) {
+        m_designLeft = x();
+        m_designTop = y();
+        m_positionRecorded = true;
+    }
+    if (IsDesigning()) {
+        if (m_scale)
+            resize(width(), static_cast<int>(std::nearbyint(width() * m_aspect)));
+    } else if (m_centerOnForm) {
+        CentreOnParent();
+    }
+    const bool wasPainting = std::exchange(m_painting, true);
+    try {
+        DrawPicture(surface, dirty);
+    } catch (...) {
+        m_painting = wasPainting;
+        throw;
+    }
+    m_painting = wasPainting;
+    if (IsDesigning()) {
+        QPainter painter(&surface);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(0, 0, width() - 1, height() - 1);
+    }
+}
+
+void TBoardImage::DrawPicture(QImage& surface, const QRect& dirty) {
+    if (!m_opaque) {
+        QPainter painter(&surface);
+        painter.fillRect(dirty, QColor::fromRgb(ColorToRgb(clBtnFace)));
+    }
+    const TJPEGImage* graphic = m_picture.Graphic();
+    const QRect target = PictureRect();
+    if (!graphic || target.isEmpty())
+        return;
+    QPainter painter(&surface);
+    painter.drawImage(target.topLeft(), graphic->Scaled(target.size()));
+}
+
+QSize TBoardImage::ParentOuterSize() const {
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return size();
+    // On a form the centring uses the form's outer size, frame and menu bar included.
+    if (const auto* form = qobject_cast<const TForm*>(parent->parentWidget());
+        form && form->ClientArea() == parent)
+        return form->frameGeometry().size();
+    return parent->size();
+}
+
+void TBoardImage::CentreOnParent() {
+    const QSize outer = ParentOuterSize();
+    // Integer division in C++ truncates toward zero, as the centring requires.
+    const int left = (outer.width() - width()) / 2;
+    const int top = (outer.height() - height()) / 2;
+    if (left != x() || top != y())
+        move(left, top);
+}

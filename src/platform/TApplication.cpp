@@ -1,0 +1,90 @@
+#include "platform/TApplication.h"
+
+#include "platform/TForm.h"
+
+#include <QAbstractEventDispatcher>
+
+namespace {
+TApplication::TMessageBoxHandler& MessageBoxHandler() {
+    static TApplication::TMessageBoxHandler handler;
+    return handler;
+}
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The program ends when its main form closes, not when its last window does.
+    setQuitOnLastWindowClosed(false);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TApplication::AboutToBlock);
+}
+
+TApplication::~TApplication() = default;
+
+TApplication* TApplication::Instance() {
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::RegisterForm(TForm* form) {
+    if (!m_mainForm)
+        m_mainForm = form;
+}
+
+void TApplication::FormPainted(TForm* form) {
+    if (form == m_mainForm)
+        m_mainFormPainted = true;
+}
+
+void TApplication::SetOnIdle(TIdleEvent handler) {
+    m_onIdle = std::move(handler);
+}
+
+void TApplication::AboutToBlock() {
+    // The queue is empty; the handler runs from the loop itself rather than
+    // inside the dispatcher, so it may open windows and pump events freely.
+    if (!m_onIdle || !m_mainFormPainted || m_idleQueued)
+        return;
+    m_idleQueued = true;
+    QMetaObject::invokeMethod(this, &TApplication::RunIdle, Qt::QueuedConnection);
+}
+
+void TApplication::RunIdle() {
+    m_idleQueued = false;
+    Guarded([this] {
+        bool done = true;
+        TIdleEvent handler = m_onIdle;
+        if (handler)
+            handler(this, done);
+    });
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    TMessageBoxRequest request;
+    request.Text = QString::fromUtf8(error.what());
+    request.Caption = applicationDisplayName();
+    request.Icon = QMessageBox::Critical;
+    MessageBox(request);
+}
+
+QMessageBox::StandardButton TApplication::MessageBox(const TMessageBoxRequest& request) {
+    if (MessageBoxHandler())
+        return MessageBoxHandler()(request);
+    QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons);
+    box.setDefaultButton(request.DefaultButton);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void TApplication::SetMessageBoxHandler(TMessageBoxHandler handler) {
+    MessageBoxHandler() = std::move(handler);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Entry points guard themselves; this is the last line for anything that
+    // slips through a Qt handler we do not own.
+    bool handled = false;
+    Guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/TForm.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+// Raised when the platform refuses a resource such as a timer.
+class EOutOfResources : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One modal message box as the program asks for it.
+struct TMessageBoxRequest {
+    QString Text;
+    QString Caption;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton;
+};
+
+// The application object: message loop, the idle event that fires once the
+// main window has painted, the standard error report, and message boxes.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    using TIdleEvent = std::function<void(TApplication* Sender, bool& Done)>;
+    using TMessageBoxHandler = std::function<QMessageBox::StandardButton(const TMessageBoxRequest&)>;
+
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    static TApplication* Instance();
+
+    TForm* MainForm() const { return m_mainForm; }
+    // The first form created becomes the main form; closing it ends the program.
+    void RegisterForm(TForm* form);
+    void FormPainted(TForm* form);
+
+    void SetOnIdle(TIdleEvent handler);
+    bool HasIdleHandler() const { return static_cast<bool>(m_onIdle); }
+
+    // The standard error report: a message box with the error's text.
+    void ShowException(const std::exception& error);
+
+    // Shows a modal message box, always on top and in front, and returns the
+    // button chosen. Tests answer it through SetMessageBoxHandler.
+    static QMessageBox::StandardButton MessageBox(const TMessageBoxRequest& request);
+    static void SetMessageBoxHandler(TMessageBoxHandler handler);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void AboutToBlock();
+    void RunIdle();
+
+    QPointer<TForm> m_mainForm;
+    bool m_mainFormPainted = false;
+    bool m_idleQueued = false;
+    TIdleEvent m_onIdle;
+};
+
+// Runs an entry point that the event loop calls; an error it raises goes to
+// the application's standard error report instead of through Qt.
+template <class F> void Guarded(F&& entryPoint) noexcept {
+    try {
+        entryPoint();
+    } catch (const std::exception& error) {
+        if (TApplication* app = TApplication::Instance())
+            app->ShowException(error);
+    } catch (...) {
+        if (TApplication* app = TApplication::Instance())
+            app->ShowException(std::runtime_error("Unknown error"));
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/TComponent.h"
+
+#include <QComboBox>
+
+// A drop-down list with an editable text field. ItemIndex written from code
+// never raises OnChange; only the user's pick or typing does. Typed text is
+// never added to the items; while it differs from the selected item's text,
+// no item counts as selected.
+class TComboBox : public QComboBox, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+public:
+    explicit TComboBox(TComponent* owner, QWidget* parent = nullptr);
+
+    QObject* Object() override { return this; }
+    void SetParentComponent(TComponent* parent) override;
+    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+
+    QStringList Items() const;
+    void SetItems(const QStringList& items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    int ItemHeight() const { return m_itemHeight; }
+    void SetItemHeight(int height) { m_itemHeight = height; }
+    QString Text() const { return currentText(); }
+
+    TNotifyEvent OnChange;
+
+private:
+    void Changed();
+
+    int m_itemHeight = 16;
+};

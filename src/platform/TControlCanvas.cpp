@@ -1,0 +1,31 @@
+#include "platform/TControlCanvas.h"
+
+#include <cstring>
+
+TControlCanvas::TControlCanvas(QImage& surface, const QRect& bounds) : m_surface(surface), m_bounds(bounds) {}
+
+QImage TControlCanvas::Grab() const {
+    QImage block(m_bounds.size(), QImage::Format_RGB32);
+    block.fill(0xFF000000);
+    const QRect visible = m_bounds & m_surface.rect();
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(m_surface.constScanLine(y)) + visible.left();
+        auto* target =
+            reinterpret_cast<QRgb*>(block.scanLine(y - m_bounds.top())) + (visible.left() - m_bounds.left());
+        std::memcpy(target, source, sizeof(QRgb) * visible.width());
+    }
+    return block;
+}
+
+void TControlCanvas::Draw(const QImage& image) {
+    const QRect placed(m_bounds.topLeft(), image.size());
+    const QRect visible = placed & m_bounds & m_surface.rect();
+    const QImage source =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - placed.top())) +
+                           (visible.left() - placed.left());
+        auto* to = reinterpret_cast<QRgb*>(m_surface.scanLine(y)) + visible.left();
+        std::memcpy(to, from, sizeof(QRgb) * visible.width());
+    }
+}

@@ -1,0 +1,141 @@
+#include "platform/TCustomControl.h"
+
+#include "platform/ControlParent.h"
+#include "platform/TApplication.h"
+#include "platform/TControlCanvas.h"
+#include "platform/TGraphicControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+TCustomControl::TCustomControl(TComponent* owner, QWidget* parent) : QWidget(parent), TComponent(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TCustomControl::~TCustomControl() {
+    // Windowless children die with this control; they must not call back into it.
+    for (TGraphicControl* control : m_graphics)
+        control->m_parent = nullptr;
+}
+
+void TCustomControl::SetParentComponent(TComponent* parent) {
+    setParent(ControlParent(parent));
+}
+
+TGraphicControl* TCustomControl::GraphicControlAt(const QPoint& position) const {
+    for (auto it = m_graphics.rbegin(); it != m_graphics.rend(); ++it) {
+        TGraphicControl* control = *it;
+        if (control->Visible() && control->Enabled() && control->BoundsRect().contains(position))
+            return control;
+    }
+    return nullptr;
+}
+
+void TCustomControl::SetColor(TColor color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TCustomControl::InvalidateRect(const QRect& rect) {
+    update(rect);
+}
+
+void TCustomControl::PaintFace(QImage& surface, const QRect& dirty) {
+    QPainter painter(&surface);
+    painter.fillRect(dirty, QColor::fromRgb(ColorToRgb(m_color)));
+}
+
+void TCustomControl::paintEvent(QPaintEvent* event) {
+    Guarded([&] {
+        if (m_surface.size() != size())
+            m_surface = QImage(size(), QImage::Format_RGB32);
+        const QRect dirty = event->rect() & m_surface.rect();
+        PaintFace(m_surface, dirty);
+        PaintGraphicControls(dirty);
+        QPainter painter(this);
+        painter.drawImage(dirty, m_surface, dirty);
+    });
+}
+
+void TCustomControl::PaintGraphicControls(const QRect& dirty) {
+    // A child's paint may reorder the list (bring to front), so walk a copy
+    // and skip children that left meanwhile.
+    const std::vector<TGraphicControl*> controls = m_graphics;
+    for (TGraphicControl* control : controls) {
+        if (std::find(m_graphics.begin(), m_graphics.end(), control) == m_graphics.end())
+            continue;
+        if (!control->Visible() || !control->BoundsRect().intersects(dirty))
+            continue;
+        TControlCanvas canvas(m_surface, control->BoundsRect());
+        control->Paint(canvas);
+    }
+}
+
+void TCustomControl::mouseMoveEvent(QMouseEvent* event) {
+    Guarded([&] { SetHovered(GraphicControlAt(event->position().toPoint())); });
+    QWidget::mouseMoveEvent(event);
+}
+
+void TCustomControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_pressed = GraphicControlAt(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void TCustomControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_pressed) {
+        TGraphicControl* pressed = std::exchange(m_pressed, nullptr);
+        if (pressed->Enabled() && pressed->BoundsRect().contains(event->position().toPoint()))
+            Guarded([&] { pressed->Click(); });
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is no new click: its release must
+    // not click the control again.
+    if (event->button() == Qt::LeftButton)
+        m_pressed = nullptr;
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TCustomControl::leaveEvent(QEvent* event) {
+    Guarded([&] { SetHovered(nullptr); });
+    QWidget::leaveEvent(event);
+}
+
+void TCustomControl::SetHovered(TGraphicControl* control) {
+    if (control == m_hovered)
+        return;
+    if (TGraphicControl* old = std::exchange(m_hovered, nullptr))
+        old->MouseLeave();
+    // A leave handler may have removed the new control; only enter one still here.
+    if (control && std::find(m_graphics.begin(), m_graphics.end(), control) != m_graphics.end()) {
+        m_hovered = control;
+        control->MouseEnter();
+    }
+}
+
+void TCustomControl::InsertGraphicControl(TGraphicControl* control) {
+    m_graphics.push_back(control);
+}
+
+void TCustomControl::RemoveGraphicControl(TGraphicControl* control) {
+    std::erase(m_graphics, control);
+    if (m_hovered == control)
+        m_hovered = nullptr;
+    if (m_pressed == control)
+        m_pressed = nullptr;
+}
+
+void TCustomControl::BringGraphicControlToFront(TGraphicControl* control) {
+    auto it = std::find(m_graphics.begin(), m_graphics.end(), control);
+    if (it == m_graphics.end())
+        return;
+    std::rotate(it, it + 1, m_graphics.end());
+    control->Invalidate();
+}

@@ -1,0 +1,74 @@
+#include "platform/TGraphicControl.h"
+
+#include "platform/TCustomControl.h"
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
+
+TGraphicControl::~TGraphicControl() {
+    SetParent(nullptr);
+}
+
+void TGraphicControl::SetParent(TCustomControl* parent) {
+    if (parent == m_parent)
+        return;
+    if (m_parent) {
+        Invalidate();
+        m_parent->RemoveGraphicControl(this);
+    }
+    m_parent = parent;
+    setParent(parent);
+    if (m_parent) {
+        m_parent->InsertGraphicControl(this);
+        Invalidate();
+    }
+}
+
+void TGraphicControl::SetParentComponent(TComponent* parent) {
+    SetParent(dynamic_cast<TCustomControl*>(parent));
+}
+
+void TGraphicControl::SetBounds(int left, int top, int width, int height) {
+    const QRect bounds(left, top, width, height);
+    if (bounds == m_bounds)
+        return;
+    Invalidate();
+    m_bounds = bounds;
+    Invalidate();
+}
+
+void TGraphicControl::SetVisible(bool visible) {
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_parent)
+        m_parent->InvalidateRect(m_bounds);
+}
+
+void TGraphicControl::SetEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Invalidate();
+}
+
+void TGraphicControl::Invalidate() {
+    if (m_parent && m_visible)
+        m_parent->InvalidateRect(m_bounds);
+}
+
+void TGraphicControl::BringToFront() {
+    if (m_parent)
+        m_parent->BringGraphicControlToFront(this);
+}
+
+bool TGraphicControl::SetEvent(const QString& name, const TNotifyEvent& handler) {
+    if (name != QLatin1String("OnClick"))
+        return TComponent::SetEvent(name, handler);
+    OnClick = handler;
+    return true;
+}
+
+void TGraphicControl::Click() {
+    if (OnClick)
+        OnClick(this);
+}

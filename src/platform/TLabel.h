@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/PlatformTypes.h"
+#include "platform/TComponent.h"
+
+#include <QLabel>
+
+// A text label that sizes itself to its text.
+class TLabel : public QLabel, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(PlatformEnums::TAlignment Alignment READ Alignment WRITE SetAlignment)
+public:
+    explicit TLabel(TComponent* owner, QWidget* parent = nullptr);
+
+    QObject* Object() override { return this; }
+    void SetParentComponent(TComponent* parent) override;
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment alignment);
+
+private:
+    TAlignment m_alignment = taLeftJustify;
+};

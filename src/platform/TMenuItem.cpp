@@ -1,0 +1,82 @@
+#include "platform/TMenuItem.h"
+
+#include "platform/TApplication.h"
+#include "platform/TMainMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(new QAction(this)) {
+    setParent(owner ? owner->Object() : nullptr);
+    connect(m_action, &QAction::triggered, this, [this] {
+        // Qt toggles a checkable action before it reports the trigger; the
+        // mark is the program's to set.
+        m_action->setChecked(m_checked);
+        Guarded([this] { Click(); });
+    });
+}
+
+TMenuItem::~TMenuItem() {
+    for (TMenuItem* item : m_items)
+        item->m_parentItem = nullptr;
+    if (m_parentItem)
+        m_parentItem->Detach(this);
+    if (m_parentMenu)
+        m_parentMenu->Detach(this);
+    delete m_menu;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+    if (auto* item = dynamic_cast<TMenuItem*>(parent))
+        item->Add(this);
+    else if (auto* menu = dynamic_cast<TMainMenu*>(parent))
+        menu->Add(this);
+}
+
+bool TMenuItem::SetEvent(const QString& name, const TNotifyEvent& handler) {
+    if (name != QLatin1String("OnClick"))
+        return TComponent::SetEvent(name, handler);
+    OnClick = handler;
+    return true;
+}
+
+QString TMenuItem::Caption() const {
+    return m_action->text();
+}
+
+void TMenuItem::SetCaption(const QString& caption) {
+    m_action->setText(caption);
+    if (m_menu)
+        m_menu->setTitle(caption);
+}
+
+void TMenuItem::SetChecked(bool checked) {
+    m_checked = checked;
+    // Only an item that carries a mark shows the space for one.
+    m_action->setCheckable(checked);
+    m_action->setChecked(checked);
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+    if (!m_menu) {
+        m_menu = new QMenu(Caption());
+        m_action->setMenu(m_menu);
+    }
+    index = std::clamp(index, 0, Count());
+    QAction* before = index < Count() ? m_items[index]->Action() : nullptr;
+    m_menu->insertAction(before, item->Action());
+    m_items.insert(m_items.begin() + index, item);
+    item->m_parentItem = this;
+}
+
+void TMenuItem::Detach(TMenuItem* item) {
+    std::erase(m_items, item);
+    if (m_menu)
+        m_menu->removeAction(item->Action());
+}
+
+void TMenuItem::Click() {
+    if (OnClick)
+        OnClick(this);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/TComponent.h"
+
+#include <QObject>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TMainMenu;
+
+// One menu entry: a command, or a menu that holds further items. Its check
+// mark changes only through SetChecked, never by itself on a click.
+class TMenuItem : public QObject, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+public:
+    explicit TMenuItem(TComponent* owner);
+    ~TMenuItem() override;
+
+    QObject* Object() override { return this; }
+    void SetParentComponent(TComponent* parent) override;
+    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    bool Checked() const { return m_checked; }
+    void SetChecked(bool checked);
+
+    const std::vector<TMenuItem*>& Items() const { return m_items; }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    void Add(TMenuItem* item) { Insert(Count(), item); }
+    void Insert(int index, TMenuItem* item);
+
+    QAction* Action() const { return m_action; }
+    QMenu* SubMenu() const { return m_menu; }
+
+    // What a user's choice of the item does: runs OnClick.
+    virtual void Click();
+    TNotifyEvent OnClick;
+
+private:
+    friend class TMainMenu;
+    void Detach(TMenuItem* item);
+
+    QAction* m_action;
+    QMenu* m_menu = nullptr;
+    std::vector<TMenuItem*> m_items;
+    TMenuItem* m_parentItem = nullptr;
+    TMainMenu* m_parentMenu = nullptr;
+    bool m_checked = false;
+};
