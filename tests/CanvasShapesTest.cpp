@@ -220,6 +220,17 @@ TEST(CanvasShapesTest, ShapeReachingBeyondTheImageIsClipped) {
     EXPECT_EQ(image.pixel(3, 9), Fill);
 }
 
+TEST(CanvasShapesTest, ShapeFarLargerThanTheImageFillsItWithoutOverflow) {
+    QImage image = BlankImage(10, 10);
+    TCanvas canvas(image);
+    canvas.Disc({-40000, -40000, 40000, 40000}, Fill);
+    EXPECT_EQ(image.pixel(0, 0), Fill);
+    EXPECT_EQ(image.pixel(9, 9), Fill);
+    canvas.RoundRect({-20000, 2, 20010, 40002}, 60000, Outline, Fill);
+    EXPECT_EQ(image.pixel(5, 2), Outline);
+    EXPECT_EQ(image.pixel(5, 3), Fill);
+}
+
 TEST(CanvasShapesTest, DrawsOnImagesOfOtherFormats) {
     QImage image(8, 8, QImage::Format_RGB888);
     image.fill(Background);

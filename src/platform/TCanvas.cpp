@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -11,9 +10,12 @@ namespace {
 // between both halves, an even one has two middle pixels; both give the
 // quarter ceil(size / 2) pixels, whose centres reach out to (2 * count - 1) / 2.
 struct TCurveAxis {
+    // Keeps the exact test below within 64 bits; no corner is ever near as large.
+    static constexpr int MaxCount = 1 << 14;
+
     int count = 0;
 
-    explicit TCurveAxis(int cornerSize) : count((cornerSize + 1) / 2) {}
+    explicit TCurveAxis(int cornerSize) : count(std::clamp((cornerSize + 1) / 2, 0, MaxCount)) {}
 
     // Distance of a pixel from the middle of the quarter ellipse, in pixels;
     // 0 on the straight part. `edgeDistance` counts from the nearest box edge.
@@ -32,18 +34,14 @@ bool InsideQuarter(const TCurveAxis& h, const TCurveAxis& v, int i, int j) {
     return twoI * twoI * dv * dv + twoJ * twoJ * dh * dh <= dh * dh * dv * dv;
 }
 
-// Pixels cut from each end of every row of the shape, top to bottom. The rows
-// are mirror images of each other about the middle of the box.
-std::vector<int> RowInsets(int height, const TCurveAxis& h, const TCurveAxis& v) {
-    std::vector<int> insets(static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row) {
-        const int j = v.Index(std::min(row, height - 1 - row));
-        int inset = 0;
-        while (inset < h.count && !InsideQuarter(h, v, h.Index(inset), j))
-            ++inset;
-        insets[static_cast<std::size_t>(row)] = inset;
-    }
-    return insets;
+// Pixels cut from each end of a row of the shape; rows mirror each other
+// about the middle of the box.
+int RowInset(int row, int height, const TCurveAxis& h, const TCurveAxis& v) {
+    const int j = v.Index(std::min(row, height - 1 - row));
+    int inset = 0;
+    while (inset < h.count && !InsideQuarter(h, v, h.Index(inset), j))
+        ++inset;
+    return inset;
 }
 
 } // namespace
@@ -67,29 +65,28 @@ void TCanvas::Disc(const TBox& box, QRgb fill) {
 }
 
 // Every pixel of the shape that has a side neighbour outside the shape belongs
-// to the outline, the others to the fill.
+// to the outline, the others to the fill. Only the rows and columns that lie
+// on the image are visited.
 void TCanvas::FillShape(const TBox& box, int cornerWidth, int cornerHeight, QRgb outline, QRgb fill) {
     const int width = box.Width();
     const int height = box.Height();
-    if (width <= 0 || height <= 0)
-        return;
-    const std::vector<int> insets = RowInsets(height, TCurveAxis(cornerWidth), TCurveAxis(cornerHeight));
-    for (int row = 0; row < height; ++row) {
-        const int inset = insets[static_cast<std::size_t>(row)];
+    const TCurveAxis h(cornerWidth);
+    const TCurveAxis v(cornerHeight);
+    const int firstRow = std::max(0, -box.Y1);
+    const int endRow = std::min(height, m_image.height() - box.Y1);
+    const int firstColumn = std::max(0, -box.X1);
+    const int endColumn = std::min(width, m_image.width() - box.X1);
+    for (int row = firstRow; row < endRow; ++row) {
+        const int inset = RowInset(row, height, h, v);
         const bool edgeRow = row == 0 || row == height - 1;
-        const int outerNeighbourInset = edgeRow ? width
-                                                : std::max(insets[static_cast<std::size_t>(row - 1)],
-                                                           insets[static_cast<std::size_t>(row + 1)]);
-        for (int column = inset; column < width - inset; ++column) {
+        const int neighbourInset =
+            edgeRow ? width : std::max(RowInset(row - 1, height, h, v), RowInset(row + 1, height, h, v));
+        QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(box.Y1 + row));
+        for (int column = std::max(inset, firstColumn); column < std::min(width - inset, endColumn);
+             ++column) {
             const int edgeDistance = std::min(column, width - 1 - column);
-            const bool onOutline = edgeDistance == inset || edgeDistance < outerNeighbourInset;
-            SetPixel(box.X1 + column, box.Y1 + row, onOutline ? outline : fill);
+            const bool onOutline = edgeDistance == inset || edgeDistance < neighbourInset;
+            line[box.X1 + column] = 0xFF000000u | (onOutline ? outline : fill);
         }
     }
-}
-
-void TCanvas::SetPixel(int x, int y, QRgb color) {
-    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
-        return;
-    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = 0xFF000000u | color;
 }

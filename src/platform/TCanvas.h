@@ -33,7 +33,6 @@ public:
 
 private:
     void FillShape(const TBox& box, int cornerWidth, int cornerHeight, QRgb outline, QRgb fill);
-    void SetPixel(int x, int y, QRgb color);
 
     QImage& m_image;
 };
