@@ -1,0 +1,120 @@
+#include "SetupCtrls/THelpForm.h"
+
+#include "SetupCtrls/TBoardImage.h"
+#include "platform/FitToControls.h"
+#include "platform/RtfReader.h"
+#include "platform/TAnchorKeeper.h"
+#include "platform/TButton.h"
+#include "platform/TLabel.h"
+#include "platform/TScreen.h"
+
+#include <QShowEvent>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QRect kHelpRichBounds(0, 24, 305, 73);
+const QRect kStartButtonBounds(0, 105, 173, 25);
+constexpr int kExtraClientHeight = 8;
+
+} // namespace
+
+THelpForm::THelpForm(TForm* host, const QByteArray& helpRtf) : TForm(host, host) {
+    SetName(QStringLiteral("HelpForm"));
+    SetCaption(QStringLiteral("Instructions for Settings utility"));
+    SetStayOnTop(true);
+    BuildTitle(kHelpRichBounds.width());
+    BuildText(helpRtf);
+    BuildStartButton();
+    LayOut();
+}
+
+void THelpForm::BuildTitle(int width) {
+    HelpLabel = new TLabel(this, ClientArea());
+    HelpLabel->SetName(QStringLiteral("HelpLabel"));
+    HelpLabel->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
+    HelpLabel->SetAlignment(taCenter);
+    HelpLabel->setTextFormat(Qt::PlainText);
+    HelpLabel->setText(QStringLiteral("How to use this program"));
+    HelpLabel->setGeometry(0, 0, width, HelpLabel->sizeHint().height());
+}
+
+void THelpForm::BuildText(const QByteArray& helpRtf) {
+    HelpRich = new QTextEdit(ClientArea());
+    HelpRich->setObjectName(QStringLiteral("HelpRich"));
+    HelpRich->setReadOnly(true);
+    HelpRich->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    HelpRich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = HelpRich->palette();
+    palette.setColor(QPalette::Base, QColor(221, 221, 221));
+    HelpRich->setPalette(palette);
+    ReadRtf(helpRtf, *HelpRich->document());
+    HelpRich->setGeometry(kHelpRichBounds);
+}
+
+void THelpForm::BuildStartButton() {
+    StartButton = new TButton(this, ClientArea());
+    StartButton->SetName(QStringLiteral("StartButton"));
+    StartButton->SetCaption(QStringLiteral("Start"));
+    StartButton->SetDefault(true);
+    StartButton->SetCancel(true);
+    StartButton->setGeometry(kStartButtonBounds);
+    StartButton->OnClick = [this](TComponent* sender) { StartButtonClick(sender); };
+    setTabOrder(StartButton, HelpRich);
+}
+
+void THelpForm::LayOut() {
+    const QSize fitted = FitToControls(ClientArea());
+    const QSize design(fitted.width(), fitted.height() + kExtraClientHeight);
+    StartButton->move((design.width() - StartButton->width()) / 2, StartButton->y());
+
+    TAnchorKeeper* anchors = TAnchorKeeper::Of(ClientArea());
+    anchors->Anchor(HelpLabel, akLeft | akTop | akRight, design);
+    anchors->Anchor(HelpRich, akLeft | akTop | akRight | akBottom, design);
+    anchors->Anchor(StartButton, akBottom, design);
+
+    const QSize scaled = ScaledClientSize(design, TScreen::PrimarySize());
+    SetClientWidth(scaled.width());
+    SetClientHeight(scaled.height());
+    anchors->Realign(scaled);
+}
+
+QSize THelpForm::ScaledClientSize(QSize designSize, QSize screenSize) {
+    const double factor = std::max(1.0, std::min(screenSize.width() / 800.0, screenSize.height() / 450.0));
+    return QSize(static_cast<int>(std::nearbyint(designSize.width() * factor)),
+                 static_cast<int>(std::nearbyint(designSize.height() * factor)));
+}
+
+void THelpForm::StartButtonClick(TComponent*) {
+    hide();
+    auto* host = dynamic_cast<TForm*>(Owner());
+    if (!host)
+        return;
+    // The board image's child order decides, and a class derived from it counts.
+    for (QObject* child : host->ClientArea()->children()) {
+        if (auto* board = qobject_cast<TBoardImage*>(child)) {
+            board->WMBoardStart(0);
+            return;
+        }
+    }
+}
+
+void THelpForm::showEvent(QShowEvent* event) {
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        CentreOverMainWindow();
+    }
+    TForm::showEvent(event);
+}
+
+void THelpForm::CentreOverMainWindow() {
+    const auto* host = dynamic_cast<TForm*>(Owner());
+    if (!host)
+        return;
+    const QRect hostFrame = host->frameGeometry();
+    const QSize frame = frameGeometry().size();
+    move(hostFrame.x() + (hostFrame.width() - frame.width()) / 2,
+         hostFrame.y() + (hostFrame.height() - frame.height()) / 2);
+}

@@ -1,0 +1,35 @@
+#include "SetupCtrls/TTechForm.h"
+
+#include "SetupCtrls/ReadOnlyMemo.h"
+#include "platform/FitToControls.h"
+#include "platform/TAnchorKeeper.h"
+#include "platform/TButton.h"
+
+#include <QPlainTextEdit>
+
+TTechForm::TTechForm(TForm* host, const QString& supportText, const TNotifyEvent& closeClick)
+    : TForm(host, host) {
+    SetName(QStringLiteral("TechForm"));
+    SetCaption(QStringLiteral("Technical Support"));
+    SetStayOnTop(true);
+
+    TechMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("TechMemo"), QRect(8, 8, 305, 89));
+    QString text = supportText;
+    TechMemo->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+
+    CloseButton = new TButton(this, ClientArea());
+    CloseButton->SetName(QStringLiteral("CloseButton"));
+    CloseButton->SetCaption(QStringLiteral("Close"));
+    CloseButton->SetCancel(true);
+    CloseButton->setGeometry(165, 105, 73, 25);
+    CloseButton->OnClick = closeClick;
+    setTabOrder(CloseButton, TechMemo);
+
+    const QSize fitted = FitToControls(ClientArea());
+    CloseButton->move((fitted.width() - CloseButton->width()) / 2, CloseButton->y());
+    TAnchorKeeper* anchors = TAnchorKeeper::Of(ClientArea());
+    anchors->Anchor(TechMemo, akLeft | akTop | akRight | akBottom, fitted);
+    anchors->Anchor(CloseButton, akBottom, fitted);
+    SetClientWidth(fitted.width());
+    SetClientHeight(fitted.height());
+}

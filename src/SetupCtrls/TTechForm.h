@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/TForm.h"
+
+class QPlainTextEdit;
+class TButton;
+
+// The support window: how to reach technical support, and a Close button.
+class TTechForm : public TForm {
+    Q_OBJECT
+public:
+    // Builds the window for host, the main window; closeClick serves the
+    // Close button.
+    TTechForm(TForm* host, const QString& supportText, const TNotifyEvent& closeClick);
+
+    QPlainTextEdit* TechMemo = nullptr;
+    TButton* CloseButton = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "platform/TButton.h"
+
+#include "platform/ControlParent.h"
+#include "platform/TApplication.h"
+
+#include <QShortcut>
+
+namespace {
+
+// A shortcut for the whole window of button that presses the button.
+QShortcut* WindowKeys(TButton* button, const QList<QKeySequence>& keys) {
+    auto* shortcut = new QShortcut(button);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
+    return shortcut;
+}
+
+} // namespace
+
+TButton::TButton(TComponent* owner, QWidget* parent) : QPushButton(parent), TComponent(owner) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { Click(); }); });
+}
+
+void TButton::SetParentComponent(TComponent* parent) {
+    setParent(ControlParent(parent));
+}
+
+bool TButton::SetEvent(const QString& name, const TNotifyEvent& handler) {
+    if (name != QLatin1String("OnClick"))
+        return TComponent::SetEvent(name, handler);
+    OnClick = handler;
+    return true;
+}
+
+void TButton::SetDefault(bool isDefault) {
+    if (isDefault == Default())
+        return;
+    setDefault(isDefault);
+    if (isDefault) {
+        m_defaultKeys = WindowKeys(this, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    } else {
+        delete m_defaultKeys;
+        m_defaultKeys = nullptr;
+    }
+}
+
+void TButton::SetCancel(bool isCancel) {
+    if (isCancel == Cancel())
+        return;
+    if (isCancel) {
+        m_cancelKey = WindowKeys(this, {QKeySequence(Qt::Key_Escape)});
+    } else {
+        delete m_cancelKey;
+        m_cancelKey = nullptr;
+    }
+}
+
+void TButton::Click() {
+    // A copy, so that a handler may replace the button's handler safely.
+    const TNotifyEvent handler = OnClick;
+    if (handler)
+        handler(this);
+}
