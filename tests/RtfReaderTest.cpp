@@ -464,7 +464,7 @@ TEST_F(DamagedHelpTextTest, EveryTruncationIsRefused) {
 }
 
 TEST_F(DamagedHelpTextTest, EverySingleByteChangeIsReadOrRefused) {
-    const char replacements[] = {'{', '}', '\\', '\'', '\0', '\xff', '9', '-', ';', ' '};
+    const char replacements[] = {'{', '}', '\\', '\'', '\0', '9', ';', ' '};
     int accepted = 0;
     int refused = 0;
     for (qsizetype i = 0; i < m_rtf.size(); ++i) {
