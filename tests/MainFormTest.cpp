@@ -1,0 +1,84 @@
+#include "SetupCtrls/TBoardImage.h"
+#include "platform/TMenuItem.h"
+#include "template/TMainForm.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Captions(const std::vector<TMenuItem*>& items) {
+    QStringList captions;
+    for (const TMenuItem* item : items)
+        captions << item->Caption();
+    return captions;
+}
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    void ShowAndWait() {
+        form.ShowMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+    }
+
+    TMainForm form;
+};
+
+TEST_F(MainFormFixture, IsTheSetupWindowWithAWhiteClientArea) {
+    EXPECT_EQ(form.Caption(), QStringLiteral("Setup"));
+    EXPECT_EQ(form.Color(), clWhite);
+    ShowAndWait();
+    const QImage client = form.ClientArea()->grab().toImage();
+    EXPECT_EQ(client.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(client.pixel(client.width() - 3, client.height() - 3), qRgb(255, 255, 255));
+}
+
+TEST_F(MainFormFixture, HasTheFileAndHelpMenus) {
+    ASSERT_NE(form.MainMenu1, nullptr);
+    EXPECT_EQ(form.Menu(), form.MainMenu1);
+    const auto& top = form.MainMenu1->Items();
+    ASSERT_GE(top.size(), 2u);
+    EXPECT_EQ(top.front()->Caption(), QStringLiteral("&File"));
+    EXPECT_EQ(top.back()->Caption(), QStringLiteral("&Help"));
+    EXPECT_EQ(Captions(top.front()->Items()), QStringList{QStringLiteral("&Exit")});
+    EXPECT_EQ(Captions(top.back()->Items()),
+              (QStringList{QStringLiteral("H&ow to use this program"), QStringLiteral("&Technical Support")}));
+    EXPECT_EQ(form.menuBar()->actions().size(), static_cast<qsizetype>(top.size()));
+}
+
+TEST_F(MainFormFixture, ShowsMaximizedOnTheWorkArea) {
+    ShowAndWait();
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+TEST_F(MainFormFixture, CentresTheBoardImageAtItsFirstPaint) {
+    ShowAndWait();
+    TBoardImage* board = form.BoardImage1;
+    ASSERT_NE(board, nullptr);
+    const QSize outer = form.frameGeometry().size();
+    EXPECT_EQ(board->pos(), QPoint((outer.width() - 600) / 2, (outer.height() - 542) / 2));
+    EXPECT_EQ(board->size(), QSize(600, 542));
+    EXPECT_EQ(board->DesignLeft(), 158);
+    EXPECT_EQ(board->DesignTop(), 50);
+    EXPECT_EQ(board->Picture().Width(), 375);
+    EXPECT_EQ(board->Picture().Height(), 339);
+}
+
+TEST_F(MainFormFixture, FileExitClosesTheWindowAndEndsTheProgram) {
+    ShowAndWait();
+    QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
+    // quit() only ends a running loop: run one that File, Exit has to end.
+    QTimer::singleShot(0, [this] { form.MainMenu1->Items().front()->Items().front()->Action()->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
