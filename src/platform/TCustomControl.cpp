@@ -96,11 +96,12 @@ void TCustomControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TCustomControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // QWidget hands a double click on as a press, which would arm a click.
+    QWidget::mouseDoubleClickEvent(event);
     // The second press of a double click is no new click: its release must
     // not click the control again.
     if (event->button() == Qt::LeftButton)
         m_pressed = nullptr;
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void TCustomControl::leaveEvent(QEvent* event) {
