@@ -1,0 +1,35 @@
+#include "SetupCtrls/TJumperRasters.h"
+
+#include "SetupCtrls/JumperRaster.h"
+#include "platform/TControlCanvas.h"
+#include "platform/TCustomControl.h"
+#include "platform/TGraphicControl.h"
+
+#include <utility>
+
+QSize TJumperRasters::WorkSize(const TGraphicControl& control, TOrientationType orientation) {
+    return JumperRaster::WorkSize(control.Width(), control.Height(), orientation);
+}
+
+TColor TJumperRasters::Background(const TGraphicControl& control) {
+    // Only the option panel itself lends its colour; a class derived from it does not.
+    const TCustomControl* parent = control.Parent();
+    return parent && parent->IsClass("TRadioPanel") ? parent->Color() : clBtnFace;
+}
+
+void TJumperRasters::OrientationChanged(TOrientationType from, TOrientationType to) {
+    if (JumperRaster::CrossesAxis(from, to))
+        m_pendingExchange = true;
+}
+
+void TJumperRasters::Show(TGraphicControl& control, TControlCanvas& canvas, QImage work,
+                          TOrientationType orientation) {
+    m_work = std::move(work);
+    m_output = JumperRaster::TurnRaster(m_work, orientation);
+    if (std::exchange(m_pendingExchange, false) && m_paintedOnce) {
+        // The new bounds invalidate the jumper, so it is painted again at its new size.
+        control.SetBounds(control.Left(), control.Top(), control.Height(), control.Width());
+    }
+    canvas.Draw(m_output);
+    m_paintedOnce = true;
+}

@@ -1,0 +1,132 @@
+#include "SetupCtrls/TRadioPanel.h"
+
+#include "SetupCtrls/TTwoJumper.h"
+#include "platform/TApplication.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QPainter>
+
+TRadioPanel::TRadioPanel(TComponent* owner, QWidget* parent) : TCustomControl(owner, parent) {
+    setVisible(false);
+    resize(194, 100);
+    setFocusPolicy(Qt::NoFocus);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+}
+
+TRadioPanel::~TRadioPanel() {
+    // Destroying the children moves the focus; this panel must not hear of it any more.
+    disconnect(m_focusConnection);
+}
+
+bool TRadioPanel::SetEvent(const QString& name, const TNotifyEvent& handler) {
+    if (name == QLatin1String("OnRadioChange"))
+        OnRadioChange = handler;
+    else if (name == QLatin1String("OnActivate"))
+        OnActivate = handler;
+    else if (name == QLatin1String("OnDeactivate"))
+        OnDeactivate = handler;
+    else if (name == QLatin1String("OnEnter"))
+        OnEnter = handler;
+    else if (name == QLatin1String("OnExit"))
+        OnExit = handler;
+    else
+        return TCustomControl::SetEvent(name, handler);
+    return true;
+}
+
+void TRadioPanel::SetLines(const QStringList& lines) {
+    // QStringList has value semantics: a later change of the caller's list
+    // detaches it from this copy.
+    m_lines = lines;
+}
+
+void TRadioPanel::SetBevelOuter(TBevelCut bevel) {
+    if (bevel == m_bevelOuter)
+        return;
+    m_bevelOuter = bevel;
+    update();
+}
+
+void TRadioPanel::SetFinalAnchors(TAnchors anchors) {
+    if (m_hosted)
+        m_anchors = anchors;
+    m_finalAnchors = anchors;
+}
+
+void TRadioPanel::SelectJumper(TTwoJumper* jumper) {
+    bool changed = false;
+    // A write may repaint, never reorder; still walk a copy of the child list.
+    const std::vector<TGraphicControl*> controls = GraphicControls();
+    for (TGraphicControl* control : controls) {
+        if (!control->IsClass("TTwoJumper"))
+            continue;
+        auto* member = static_cast<TTwoJumper*>(control);
+        const bool closed = member == jumper;
+        if (member->Closed() != closed)
+            changed = true;
+        member->SetClosed(closed);
+    }
+    if (changed && OnRadioChange)
+        OnRadioChange(jumper);
+}
+
+void TRadioPanel::PaintFace(QImage& surface, const QRect& dirty) {
+    TCustomControl::PaintFace(surface, dirty);
+    if (m_bevelOuter != bvRaised && m_bevelOuter != bvLowered)
+        return;
+    const QPalette& colors = palette();
+    const QColor light = colors.color(QPalette::Light);
+    const QColor dark = colors.color(QPalette::Dark);
+    const QColor topLeft = m_bevelOuter == bvRaised ? light : dark;
+    const QColor bottomRight = m_bevelOuter == bvRaised ? dark : light;
+    QPainter painter(&surface);
+    const QRect frame = rect();
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), topLeft);
+    painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), topLeft);
+    painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), bottomRight);
+    painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), bottomRight);
+}
+
+void TRadioPanel::childEvent(QChildEvent* event) {
+    TCustomControl::childEvent(event);
+    // A child widget takes its focus policy in its own constructor, which may
+    // run after it was added; it is settled by the time it is polished.
+    if (event->added() || event->polished() || event->removed())
+        UpdateFocusProxy();
+}
+
+void TRadioPanel::UpdateFocusProxy() {
+    QWidget* first = nullptr;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && (widget->focusPolicy() & Qt::TabFocus)) {
+            first = widget;
+            break;
+        }
+    }
+    if (first != focusProxy())
+        setFocusProxy(first);
+}
+
+bool TRadioPanel::Contains(const QWidget* widget) const {
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+void TRadioPanel::FocusChanged(QWidget*, QWidget* now) {
+    // Only a move of the focused widget within the panel's own window enters
+    // or leaves the panel; a window losing or regaining the focus keeps its
+    // focused widget and so does neither.
+    if (!now || now->window() != window())
+        return;
+    const bool inside = Contains(now);
+    if (inside == m_focusInside)
+        return;
+    m_focusInside = inside;
+    Guarded([&] {
+        const TNotifyEvent& handler = inside ? OnEnter : OnExit;
+        if (handler)
+            handler(this);
+    });
+}
