@@ -26,8 +26,9 @@ THelpForm::THelpForm(TForm* host, const QByteArray& helpRtf) : TForm(host, host)
     SetCaption(QStringLiteral("Instructions for Settings utility"));
     SetStayOnTop(true);
     BuildTitle(kHelpRichBounds.width());
-    BuildText(helpRtf);
+    // Created before the text, so that it comes first in tab order.
     BuildStartButton();
+    BuildText(helpRtf);
     LayOut();
 }
 
@@ -62,7 +63,6 @@ void THelpForm::BuildStartButton() {
     StartButton->SetCancel(true);
     StartButton->setGeometry(kStartButtonBounds);
     StartButton->OnClick = [this](TComponent* sender) { StartButtonClick(sender); };
-    setTabOrder(StartButton, HelpRich);
 }
 
 void THelpForm::LayOut() {

@@ -12,16 +12,16 @@ TPCIForm::TPCIForm(TForm* host, const QString& cardName, const TNotifyEvent& clo
     SetCaption(cardName + QStringLiteral(" Cards installed"));
     SetStayOnTop(true);
 
-    PCIMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("PCIMemo"), QRect(8, 8, 305, 89));
-    PCIMemo->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
-
+    // Created first, so that it comes first in tab order.
     CloseButton = new TButton(this, ClientArea());
     CloseButton->SetName(QStringLiteral("CloseButton"));
     CloseButton->SetCaption(QStringLiteral("Close"));
     CloseButton->SetCancel(true);
     CloseButton->setGeometry(123, 105, 73, 25);
     CloseButton->OnClick = closeClick;
-    setTabOrder(CloseButton, PCIMemo);
+
+    PCIMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("PCIMemo"), QRect(8, 8, 305, 89));
+    PCIMemo->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
 
     // Unlike the support window's, this button keeps its place after the fit.
     const QSize fitted = FitToControls(ClientArea());

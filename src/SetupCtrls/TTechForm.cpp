@@ -13,17 +13,17 @@ TTechForm::TTechForm(TForm* host, const QString& supportText, const TNotifyEvent
     SetCaption(QStringLiteral("Technical Support"));
     SetStayOnTop(true);
 
-    TechMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("TechMemo"), QRect(8, 8, 305, 89));
-    QString text = supportText;
-    TechMemo->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-
+    // Created first, so that it comes first in tab order.
     CloseButton = new TButton(this, ClientArea());
     CloseButton->SetName(QStringLiteral("CloseButton"));
     CloseButton->SetCaption(QStringLiteral("Close"));
     CloseButton->SetCancel(true);
     CloseButton->setGeometry(165, 105, 73, 25);
     CloseButton->OnClick = closeClick;
-    setTabOrder(CloseButton, TechMemo);
+
+    TechMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("TechMemo"), QRect(8, 8, 305, 89));
+    QString text = supportText;
+    TechMemo->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
     const QSize fitted = FitToControls(ClientArea());
     CloseButton->move((fitted.width() - CloseButton->width()) / 2, CloseButton->y());
