@@ -1,0 +1,64 @@
+#include "RealDisplay.h"
+#include "RunningProgram.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Viewable(const QString& windowId) {
+    return RealDisplay::Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId})
+        .contains("Map State: IsViewable");
+}
+
+void Xdotool(const QStringList& arguments) {
+    RealDisplay::Tool(QStringLiteral("xdotool"), arguments);
+}
+
+void PressKeys(const QString& windowId, const QString& keys) {
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+bool IsWhite(QRgb pixel) {
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+TEST(SupportDisplay, HelpWindowAfterThePaintEnterHidesItAndTheHelpMenuShowsSupport) {
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    // Out of the way of every highlight, so that none is hovered.
+    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
+
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
+    const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));
+
+    // The main window was painted before the help window came: white beside
+    // the board, the photograph in the band above the help window.
+    const QImage screen = RealDisplay::Screenshot();
+    const QRect client = RealDisplay::WindowPlace(mainWindow).Client;
+    const QRect helpPlace = RealDisplay::WindowPlace(help).Outer();
+    EXPECT_TRUE(client.contains(helpPlace.center()));
+    const int bandY = helpPlace.top() - 20;
+    EXPECT_TRUE(IsWhite(screen.pixel(client.left() + 10, bandY)));
+    int photoPixels = 0;
+    for (int x = helpPlace.left(); x < helpPlace.right(); ++x)
+        photoPixels += IsWhite(screen.pixel(x, bandY)) ? 0 : 1;
+    EXPECT_GT(photoPixels, helpPlace.width() / 2);
+
+    PressKeys(help, QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Viewable(help); }, 10000)) << "Enter presses Start";
+
+    PressKeys(mainWindow, QStringLiteral("alt+h"));
+    Xdotool({QStringLiteral("key"), QStringLiteral("t")});
+    const QString support = program.WaitForWindow(QStringLiteral("Technical Support"), 10000);
+    EXPECT_TRUE(Viewable(support));
+    EXPECT_FALSE(Viewable(help));
+
+    RealDisplay::CloseWindow(mainWindow);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+}
+
+} // namespace
