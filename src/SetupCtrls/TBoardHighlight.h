@@ -1,13 +1,29 @@
 #pragma once
 
+#include "SetupCtrls/SetupTypes.h"
+#include "SetupCtrls/TRadioPanel.h"
+#include "platform/PlatformTypes.h"
 #include "platform/TGraphicControl.h"
 
-// A translucent ring over one jumper of the board photograph.
+#include <QImage>
+#include <QString>
+
+class TControlCanvas;
+class TMainMenu;
+class TPopupForm;
+
+// A translucent ring over one jumper of the board photograph. Its three looks
+// (resting, hover, active) are blended once, at the first paint, into copies
+// of what its parent has drawn beneath it; later paints copy one of them.
 class TBoardHighlight : public TGraphicControl {
     Q_OBJECT
+    Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
+    Q_PROPERTY(SetupEnums::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
+    Q_PROPERTY(TRadioPanel* RadioPanel READ RadioPanel WRITE SetRadioPanel)
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
 public:
     explicit TBoardHighlight(TComponent* owner);
+    ~TBoardHighlight() override;
 
     // The platform's mouse-enter and mouse-leave notifications; wparam 1 marks
     // one forwarded from another member of the highlight's group.
@@ -15,14 +31,81 @@ public:
     void CMMouseLeave(int wparam);
     void Click() override;
 
+    bool CreatePopup() const { return m_createPopup; }
+    void SetCreatePopup(bool createPopup) { m_createPopup = createPopup; }
+
+    THighlightType HighlightType() const { return m_highlightType; }
+    // Takes the ring colour and strengths of the type; the prepared looks stay as they are.
+    void SetHighlightType(THighlightType highlightType);
+
+    // The option panel that the popup window shows; not owned.
+    TRadioPanel* RadioPanel() const { return m_radioPanel; }
+    void SetRadioPanel(TRadioPanel* radioPanel);
+
     QString Title() const { return m_title; }
-    void SetTitle(const QString& title) { m_title = title; }
+    void SetTitle(const QString& title);
+    // The title without "&", and the identifier made from it.
+    QString PopupCaption() const { return m_popupCaption; }
+    QString ItemName() const { return m_itemName; }
+
+    TColor RingColor() const { return m_ringColor; }
+    float RestIntensity() const { return m_restIntensity; }
+    float ActiveIntensity() const { return m_activeIntensity; }
+    float HoverIntensity() const { return m_hoverIntensity; }
+
+    bool Hovered() const { return m_hovered; }
+    bool PopupActive() const { return m_popupActive; }
+    bool Pinned() const { return m_pinned; }
+    bool Prepared() const { return m_prepared; }
+    TPopupForm* Popup() const { return m_popup; }
+    TMainMenu* BoardMenu() const { return m_boardMenu; }
+
+    const QImage& RestBitmap() const { return m_restBitmap; }
+    const QImage& ActiveBitmap() const { return m_activeBitmap; }
+    const QImage& HoverBitmap() const { return m_hoverBitmap; }
+    // The look that fits Hovered and PopupActive: active when both are set,
+    // hover when one is, resting when neither is.
+    const QImage& ChosenBitmap() const;
+
+    // Blends the three looks into copies of the pixels beneath the highlight on canvas.
+    void PrepareLooks(const TControlCanvas& canvas);
+    // How often the looks have been blended since construction.
+    int PreparationCount() const { return m_preparationCount; }
+
+    // Clears the hover state and repaints.
+    void Unhover();
 
 protected:
     void Paint(TControlCanvas& canvas) override;
     void MouseEnter() override { CMMouseEnter(0); }
     void MouseLeave() override { CMMouseLeave(0); }
 
+    // Sets the state that chooses the look, with none of the side effects of
+    // hovering or of a popup window's activation, and repaints.
+    void SetLookState(bool hovered, bool popupActive);
+
 private:
+    void PrepareOnFirstPaint(const TControlCanvas& canvas);
+    void RegisterMenuItem();
+
+    QImage m_restBitmap;
+    QImage m_activeBitmap;
+    QImage m_hoverBitmap;
+    float m_restIntensity = 0.0f;
+    float m_activeIntensity = 0.0f;
+    float m_hoverIntensity = 0.0f;
+    TColor m_ringColor = 0;
+    THighlightType m_highlightType = htOptions;
+    bool m_hovered = false;
+    TPopupForm* m_popup = nullptr;
     QString m_title;
+    QString m_popupCaption;
+    QString m_itemName;
+    TMainMenu* m_boardMenu = nullptr;
+    bool m_prepared = false;
+    bool m_createPopup = true;
+    bool m_pinned = false;
+    TRadioPanel* m_radioPanel = nullptr;
+    bool m_popupActive = false;
+    int m_preparationCount = 0;
 };

@@ -1,0 +1,410 @@
+#include "SetupCtrls/RingBlend.h"
+#include "SetupCtrls/TBoardHighlight.h"
+#include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/TRadioPanel.h"
+#include "platform/TCustomControl.h"
+#include "template/TMainForm.h"
+
+#include <QMetaProperty>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor Grey100 = 0x646464;
+constexpr QRgb GreyPixel = 0xFF646464;
+
+// A host whose face is one flat colour; it counts its paints and collects
+// the rectangles they covered.
+class TFlatHost : public TCustomControl {
+public:
+    explicit TFlatHost(TColor color) : TCustomControl(nullptr) {
+        SetColor(color);
+        resize(160, 120);
+    }
+
+    int Paints = 0;
+    QRect DirtySincePaintsReset;
+
+    void ResetPaints() {
+        Paints = 0;
+        DirtySincePaintsReset = QRect();
+    }
+
+protected:
+    void PaintFace(QImage& surface, const QRect& dirty) override {
+        ++Paints;
+        DirtySincePaintsReset |= dirty;
+        TCustomControl::PaintFace(surface, dirty);
+    }
+};
+
+// Gives tests the look state that hovering and a popup's activation set.
+class TLookHighlight : public TBoardHighlight {
+public:
+    using TBoardHighlight::SetLookState;
+    using TBoardHighlight::TBoardHighlight;
+};
+
+QImage Painted(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Block(const QImage& image, const QRect& rect) {
+    return image.copy(rect);
+}
+
+// rgb of a pixel, without the fourth byte.
+QRgb Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+QImage Flat(QSize size, QRgb color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QImage Transposed(const QImage& image) {
+    QImage result(image.height(), image.width(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            result.setPixel(y, x, image.pixel(x, y));
+    return result;
+}
+
+// The rows and columns in which block differs from a flat colour.
+QRect ChangedArea(const QImage& block, QRgb flat) {
+    QRect changed;
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x)
+            if (Rgb(block, x, y) != flat)
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+bool AllPixels(const QImage& image, QRgb color) {
+    return ChangedArea(image, color).isEmpty();
+}
+
+// The resting look that a highlight of type settings blends over background.
+QImage RestLookOver(const QImage& background) {
+    QImage look = background.convertToFormat(QImage::Format_RGB32);
+    const TRingStyle style = RingBlend::RingStyleFor(htSettings);
+    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor,
+                        false);
+    return look;
+}
+
+// Whether pixel (x, y) of a width x height highlight lies well inside the
+// inner disc (r < 0.75, away from the edge at 0.77).
+bool DeepInInnerDisc(int x, int y, int width, int height) {
+    const double nx = x * 2.0 / (width - 1) - 1.0;
+    const double ny = y * 2.0 / (height - 1) - 1.0;
+    return nx * nx + ny * ny < 0.75 * 0.75;
+}
+
+// A 65 x 65 highlight, the default size, over a flat grey host.
+class HighlightOverGrey : public ::testing::Test {
+protected:
+    HighlightOverGrey() {
+        highlight->SetParent(&host);
+        highlight->SetBounds(20, 10, 65, 65);
+    }
+
+    QPoint At(int x, int y) const { return highlight->BoundsRect().topLeft() + QPoint(x, y); }
+    QRgb ScreenPixel(const QImage& painted, int x, int y) const {
+        return Rgb(painted, At(x, y).x(), At(x, y).y());
+    }
+
+    TFlatHost host{Grey100};
+    TLookHighlight* highlight = new TLookHighlight(nullptr);
+};
+
+TEST_F(HighlightOverGrey, RestingLookTintsTheInnerDiscAndKeepsTheCorners) {
+    const QImage painted = Painted(host);
+    for (int y = 0; y < 65; ++y) {
+        for (int x = 0; x < 65; ++x) {
+            if (DeepInInnerDisc(x, y, 65, 65)) {
+                ASSERT_EQ(ScreenPixel(painted, x, y), qRgb(112, 112, 92)) << x << "," << y;
+            }
+        }
+    }
+    for (const QPoint corner : {QPoint(0, 0), QPoint(64, 0), QPoint(0, 64), QPoint(64, 64), QPoint(8, 8)})
+        EXPECT_EQ(ScreenPixel(painted, corner.x(), corner.y()), GreyPixel) << corner.x() << "," << corner.y();
+    // Outside the highlight the host's face stays untouched.
+    EXPECT_EQ(Rgb(painted, 19, 40), GreyPixel);
+    EXPECT_EQ(Rgb(painted, 85, 40), GreyPixel);
+    EXPECT_TRUE(highlight->Prepared());
+}
+
+struct TLookCase {
+    std::string name;
+    bool hovered;
+    bool popupActive;
+    QRgb innerDisc;
+    QRgb centreLine; // on the horizontal axis at r = 0.875
+
+    friend void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LookChoice : public HighlightOverGrey, public ::testing::WithParamInterface<TLookCase> {};
+
+TEST_P(LookChoice, FollowsHoveredAndPopupActiveWithoutRecomputing) {
+    Painted(host);
+    const TLookCase& look = GetParam();
+    highlight->SetLookState(look.hovered, look.popupActive);
+    const QImage painted = Painted(host);
+    EXPECT_EQ(ScreenPixel(painted, 32, 32), look.innerDisc);
+    EXPECT_EQ(ScreenPixel(painted, 60, 32), look.centreLine);
+    EXPECT_EQ(ScreenPixel(painted, 0, 0), GreyPixel);
+    EXPECT_EQ(ScreenPixel(painted, 64, 64), GreyPixel);
+    EXPECT_EQ(highlight->PreparationCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, LookChoice,
+    ::testing::Values(TLookCase{"Rest", false, false, qRgb(112, 112, 92), qRgb(178, 178, 50)},
+                      TLookCase{"Hovered", true, false, qRgb(119, 119, 88), qRgb(216, 216, 25)},
+                      TLookCase{"PopupActiveOnly", false, true, qRgb(119, 119, 88), qRgb(216, 216, 25)},
+                      TLookCase{"HoveredAndPopupActive", true, true, qRgb(125, 125, 84),
+                                qRgb(255, 255, 255)}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(HighlightOverGrey, IsPreparedOnceAndThenCopiesTheSameLooks) {
+    Painted(host);
+    ASSERT_EQ(highlight->PreparationCount(), 1);
+    // A later background is not captured: the highlight's rectangle keeps
+    // the look blended over the first one, corners included.
+    host.SetColor(0x000000);
+    QImage painted = Painted(host);
+    EXPECT_EQ(ScreenPixel(painted, 32, 32), qRgb(112, 112, 92));
+    EXPECT_EQ(ScreenPixel(painted, 0, 0), GreyPixel);
+    EXPECT_EQ(Rgb(painted, 19, 40), qRgb(0, 0, 0));
+    highlight->SetLookState(true, false);
+    painted = Painted(host);
+    highlight->SetLookState(false, false);
+    painted = Painted(host);
+    EXPECT_EQ(ScreenPixel(painted, 32, 32), qRgb(112, 112, 92));
+    EXPECT_EQ(highlight->PreparationCount(), 1);
+}
+
+TEST_F(HighlightOverGrey, WhileDesignedRemakesTheLooksAtEveryPaint) {
+    highlight->SetDesigning(true);
+    Painted(host);
+    host.SetColor(0xC8C8C8);
+    const QImage painted = Painted(host);
+    EXPECT_EQ(ScreenPixel(painted, 32, 32), qRgb(204, 204, 184));
+    EXPECT_EQ(ScreenPixel(painted, 0, 0), qRgb(200, 200, 200));
+    EXPECT_EQ(highlight->PreparationCount(), 2);
+    EXPECT_FALSE(highlight->Prepared());
+}
+
+TEST_F(HighlightOverGrey, ALaterTypeChangesTheColourButNotThePreparedLooks) {
+    Painted(host);
+    highlight->SetHighlightType(htOptions);
+    const QImage painted = Painted(host);
+    EXPECT_EQ(highlight->RingColor(), 0xFF0000);
+    EXPECT_EQ(ScreenPixel(painted, 32, 32), qRgb(112, 112, 92));
+    EXPECT_EQ(highlight->PreparationCount(), 1);
+}
+
+TEST(BoardHighlight, StartsAsA65PixelSettingsHighlight) {
+    TBoardHighlight highlight(nullptr);
+    EXPECT_EQ(highlight.Width(), 65);
+    EXPECT_EQ(highlight.Height(), 65);
+    EXPECT_EQ(highlight.HighlightType(), htSettings);
+    EXPECT_EQ(highlight.RingColor(), 0x00FFFF);
+    EXPECT_EQ(highlight.RestIntensity(), 0.5f);
+    EXPECT_EQ(highlight.HoverIntensity(), 0.75f);
+    EXPECT_EQ(highlight.ActiveIntensity(), 1.0f);
+    EXPECT_TRUE(highlight.CreatePopup());
+    EXPECT_FALSE(highlight.Hovered());
+    EXPECT_FALSE(highlight.PopupActive());
+    EXPECT_FALSE(highlight.Pinned());
+    EXPECT_FALSE(highlight.Prepared());
+    EXPECT_EQ(highlight.PreparationCount(), 0);
+    EXPECT_EQ(highlight.Popup(), nullptr);
+    EXPECT_EQ(highlight.BoardMenu(), nullptr);
+    EXPECT_EQ(highlight.RadioPanel(), nullptr);
+    EXPECT_TRUE(highlight.Title().isEmpty());
+}
+
+struct TTypeCase {
+    std::string name;
+    THighlightType type;
+    TColor color;
+    float rest, hover, active;
+
+    friend void PrintTo(const TTypeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HighlightTypeWriter : public ::testing::TestWithParam<TTypeCase> {};
+
+// Written by key name, as the form reader writes enumerations.
+TEST_P(HighlightTypeWriter, TakesTheColourAndIntensitiesOfTheType) {
+    const TTypeCase& type = GetParam();
+    TBoardHighlight highlight(nullptr);
+    const QMetaObject* meta = highlight.metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty("HighlightType"));
+    ASSERT_TRUE(property.isEnumType());
+    const int value = property.enumerator().keyToValue(type.name.c_str());
+    ASSERT_TRUE(property.write(&highlight, value));
+    EXPECT_EQ(highlight.HighlightType(), type.type);
+    EXPECT_EQ(highlight.RingColor(), type.color);
+    EXPECT_EQ(highlight.RestIntensity(), type.rest);
+    EXPECT_EQ(highlight.HoverIntensity(), type.hover);
+    EXPECT_EQ(highlight.ActiveIntensity(), type.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, HighlightTypeWriter,
+                         ::testing::Values(TTypeCase{"htOptions", htOptions, 0xFF0000, 0.25f, 0.5f, 1.0f},
+                                           TTypeCase{"htSettings", htSettings, 0x00FFFF, 0.5f, 0.75f, 1.0f},
+                                           TTypeCase{"htCalibration", htCalibration, 0x0000FF, 0.5f, 0.75f,
+                                                     1.0f}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BoardHighlight, RepaintsOnlyWhenTheTypeReallyChanges) {
+    TFlatHost host(Grey100);
+    auto* highlight = new TBoardHighlight(nullptr);
+    highlight->SetParent(&host);
+    highlight->SetBounds(20, 10, 22, 14);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlight->Prepared(); }));
+    QCoreApplication::processEvents();
+    host.ResetPaints();
+
+    highlight->SetHighlightType(htSettings);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.Paints, 0);
+
+    highlight->SetHighlightType(htCalibration);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Paints > 0; }));
+    EXPECT_EQ(host.DirtySincePaintsReset, QRect(20, 10, 22, 14));
+}
+
+TEST(BoardHighlight, TitleWriterDerivesCaptionAndItemName) {
+    TBoardHighlight highlight(nullptr);
+    highlight.SetTitle(QStringLiteral("Clock &Rate"));
+    EXPECT_EQ(highlight.Title(), QStringLiteral("Clock &Rate"));
+    EXPECT_EQ(highlight.PopupCaption(), QStringLiteral("Clock Rate"));
+    EXPECT_EQ(highlight.ItemName(), QStringLiteral("ClockRate"));
+}
+
+TEST(BoardHighlight, RingAxesFollowWidthAndHeight) {
+    TFlatHost host(Grey100);
+    auto* upright = new TBoardHighlight(nullptr);
+    upright->SetParent(&host);
+    upright->SetBounds(10, 10, 14, 22);
+    auto* lying = new TBoardHighlight(nullptr);
+    lying->SetParent(&host);
+    lying->SetBounds(40, 10, 22, 14);
+    const QImage painted = Painted(host);
+    const QImage uprightBlock = Block(painted, upright->BoundsRect());
+    const QImage lyingBlock = Block(painted, lying->BoundsRect());
+    // The ring reaches every row and column but the outermost ones.
+    EXPECT_EQ(ChangedArea(uprightBlock, GreyPixel), QRect(1, 1, 12, 20));
+    EXPECT_EQ(ChangedArea(lyingBlock, GreyPixel), QRect(1, 1, 20, 12));
+    EXPECT_EQ(lyingBlock, Transposed(uprightBlock));
+}
+
+struct TSizeCase {
+    std::string name;
+    int width;
+    int height;
+
+    friend void PrintTo(const TSizeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TinyHighlight : public ::testing::TestWithParam<TSizeCase> {};
+
+TEST_P(TinyHighlight, ShowsNoRing) {
+    const TSizeCase& size = GetParam();
+    TFlatHost host(Grey100);
+    auto* highlight = new TLookHighlight(nullptr);
+    highlight->SetParent(&host);
+    highlight->SetBounds(30, 20, size.width, size.height);
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active" : "resting");
+        highlight->SetLookState(active, active);
+        EXPECT_TRUE(AllPixels(Painted(host), GreyPixel));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TinyHighlight,
+                         ::testing::Values(TSizeCase{"TwoByTwo", 2, 2}, TSizeCase{"TwoWide", 2, 22},
+                                           TSizeCase{"TwoHigh", 22, 2}, TSizeCase{"OneByOne", 1, 1},
+                                           TSizeCase{"OneWide", 1, 22}, TSizeCase{"OneHigh", 22, 1},
+                                           TSizeCase{"NoWidth", 0, 22}, TSizeCase{"NoHeight", 22, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BoardHighlight, PaintedSecondCapturesTheFirstRing) {
+    TFlatHost host(Grey100);
+    auto* first = new TBoardHighlight(nullptr);
+    first->SetParent(&host);
+    first->SetBounds(10, 10, 22, 14);
+    auto* second = new TBoardHighlight(nullptr);
+    second->SetParent(&host);
+    second->SetBounds(20, 12, 22, 14);
+    const QImage painted = Painted(host);
+
+    // The second highlight's corner lies in the first one's inner disc and keeps that tint.
+    EXPECT_EQ(Rgb(second->RestBitmap(), 0, 0), qRgb(112, 112, 92));
+    QImage expected = Flat(host.size(), GreyPixel);
+    const QImage firstLook = RestLookOver(Block(expected, first->BoundsRect()));
+    for (int y = 0; y < firstLook.height(); ++y)
+        for (int x = 0; x < firstLook.width(); ++x)
+            expected.setPixel(first->Left() + x, first->Top() + y, firstLook.pixel(x, y));
+    EXPECT_EQ(Block(painted, second->BoundsRect()), RestLookOver(Block(expected, second->BoundsRect())));
+}
+
+// The highlights of the main window, each over the photograph.
+class MainFormHighlights : public ::testing::Test {
+protected:
+    TBoardHighlight* Highlight(const char* name) const {
+        return dynamic_cast<TBoardHighlight*>(form.FindComponent(QString::fromLatin1(name)));
+    }
+
+    TMainForm form;
+};
+
+TEST_F(MainFormHighlights, LinkTheirOptionPanels) {
+    const std::vector<std::pair<const char*, const char*>> links = {{"ProtocolHighlight1", "ProtocolPanel"},
+                                                                    {"ProtocolHighlight2", "ProtocolPanel"},
+                                                                    {"TermoutHighlight", "TermoutPanel"},
+                                                                    {"TerminHighlight", "TerminateInPanel"},
+                                                                    {"ClockHighlight", "ClockPanel"}};
+    for (const auto& [highlightName, panelName] : links) {
+        const TBoardHighlight* highlight = Highlight(highlightName);
+        ASSERT_NE(highlight, nullptr) << highlightName;
+        ASSERT_NE(highlight->RadioPanel(), nullptr) << highlightName;
+        EXPECT_EQ(highlight->RadioPanel()->Name(), QLatin1String(panelName)) << highlightName;
+    }
+}
+
+TEST_F(MainFormHighlights, CaptureThePhotographBeneathThemAtTheFirstPaint) {
+    form.ShowMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const char* names[] = {"ProtocolHighlight1", "ProtocolHighlight2", "TermoutHighlight", "TerminHighlight",
+                           "ClockHighlight"};
+    for (const char* name : names) {
+        const TBoardHighlight* highlight = Highlight(name);
+        ASSERT_NE(highlight, nullptr) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return highlight->Prepared(); })) << name;
+    }
+    TBoardImage* board = form.BoardImage1;
+    const QImage photo = board->Picture().Graphic()->Scaled(board->size());
+    for (const char* name : names) {
+        const TBoardHighlight* highlight = Highlight(name);
+        EXPECT_EQ(highlight->RestBitmap(), RestLookOver(Block(photo, highlight->BoundsRect()))) << name;
+        EXPECT_EQ(highlight->PreparationCount(), 1) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "RealDisplay.h"
+#include "RunningProgram.h"
+#include "SetupCtrls/RingBlend.h"
+#include "platform/TJPEGImage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QSize BoardSize(600, 542);
+
+struct THighlightPlace {
+    const char* name;
+    QRect bounds; // on the board image
+};
+
+const std::vector<THighlightPlace> Highlights = {
+    {"ProtocolHighlight1", QRect(232, 337, 14, 22)}, {"ProtocolHighlight2", QRect(521, 110, 14, 22)},
+    {"TermoutHighlight", QRect(125, 326, 14, 22)},   {"TerminHighlight", QRect(125, 350, 14, 22)},
+    {"ClockHighlight", QRect(404, 152, 22, 14)},
+};
+
+// The photograph as the board image draws it: stretched to its size.
+QImage BoardPhoto() {
+    QFile file(QStringLiteral(":/template/board.jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the board photograph is missing");
+    const TJPEGImage jpeg(file.readAll());
+    return jpeg.Scaled(BoardSize).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage RestLookOver(const QImage& background) {
+    QImage look = background;
+    const TRingStyle style = RingBlend::RingStyleFor(htSettings);
+    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor,
+                        false);
+    return look;
+}
+
+bool InsideAHighlight(int x, int y) {
+    for (const THighlightPlace& highlight : Highlights)
+        if (highlight.bounds.contains(x, y))
+            return true;
+    return false;
+}
+
+QRgb Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+// Whether the screen shows the photograph, outside the highlights, with its
+// top-left corner at origin; checks every step-th pixel.
+bool ShowsPhotoAt(const QImage& screen, const QImage& photo, QPoint origin, int step) {
+    if (!screen.rect().contains(QRect(origin, photo.size())))
+        return false;
+    for (int y = 0; y < photo.height(); y += step)
+        for (int x = 0; x < photo.width(); x += step)
+            if (!InsideAHighlight(x, y) && Rgb(screen, origin.x() + x, origin.y() + y) != Rgb(photo, x, y))
+                return false;
+    return true;
+}
+
+// The board image stands centred on the main window's outer size, in the
+// coordinates of the client area below the menu bar, whose height is the
+// one unknown: the photograph is looked for on the rows below the top.
+std::optional<QPoint> FindBoard(const QImage& screen, const QImage& photo,
+                                const RealDisplay::TWindowPlace& window) {
+    const QRect outer = window.Outer();
+    const QPoint centred = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
+                                                            (outer.height() - BoardSize.height()) / 2);
+    for (int menuBar = 0; menuBar <= 100; ++menuBar) {
+        const QPoint origin = centred + QPoint(0, menuBar);
+        if (ShowsPhotoAt(screen, photo, origin, 7))
+            return origin;
+    }
+    return std::nullopt;
+}
+
+TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
+    const QImage photo = BoardPhoto();
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    // Out of the way of every highlight, so that none is hovered.
+    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
+
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString window = program.WaitForWindow(QStringLiteral("Setup"));
+    // The help window comes up over the board at start; closing it only hides it.
+    RealDisplay::CloseWindow(
+        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+
+    // The board paints some time after the window is mapped, and again where the help window was.
+    std::optional<QPoint> board;
+    QImage screen;
+    for (int attempt = 0; attempt < 100 && !board; ++attempt) {
+        screen = RealDisplay::Screenshot();
+        board = FindBoard(screen, photo, RealDisplay::WindowPlace(window));
+    }
+    ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
+    EXPECT_TRUE(ShowsPhotoAt(screen, photo, *board, 1));
+
+    for (const THighlightPlace& highlight : Highlights) {
+        SCOPED_TRACE(highlight.name);
+        const QImage background = photo.copy(highlight.bounds);
+        const QImage expected = RestLookOver(background);
+        const QImage shown = screen.copy(highlight.bounds.translated(*board));
+        EXPECT_EQ(shown, expected);
+        // The inner disc is tinted yellow: red and green up, blue down (unless already at the limits).
+        const QPoint centre(highlight.bounds.width() / 2, highlight.bounds.height() / 2);
+        const QRgb before = Rgb(background, centre.x(), centre.y());
+        const QRgb after = Rgb(shown, centre.x(), centre.y());
+        EXPECT_GT(qRed(after) + qGreen(after), qRed(before) + qGreen(before));
+        EXPECT_GE(qRed(after), qRed(before));
+        EXPECT_GE(qGreen(after), qGreen(before));
+        EXPECT_LE(qBlue(after), qBlue(before));
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(highlight.bounds.width() - 1, highlight.bounds.height() - 1)})
+            EXPECT_EQ(Rgb(shown, corner.x(), corner.y()), Rgb(background, corner.x(), corner.y()));
+    }
+
+    RealDisplay::CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+}
+
+} // namespace

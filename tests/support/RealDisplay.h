@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// The X server at DISPLAY, as tests on the real display see and drive it
+// through the command line tools of X (xdotool, xwininfo, xprop, import).
+// Every function throws std::runtime_error when a tool fails.
+namespace RealDisplay {
+
+// Runs program to its end and returns what it wrote to standard output.
+QByteArray Tool(const QString& program, const QStringList& arguments, int timeoutMs = 20000);
+
+// The whole screen, in 24-bit colour.
+QImage Screenshot();
+
+// Where a top-level window lies: its client area in screen coordinates and
+// the frame that the window manager draws around it.
+struct TWindowPlace {
+    QRect Client;
+    QMargins Frame;
+
+    QRect Outer() const { return Client.marginsAdded(Frame); }
+};
+TWindowPlace WindowPlace(const QString& windowId);
+
+void MovePointer(const QPoint& screenPosition);
+
+// Activates the window and presses Alt+F4, which the window manager turns
+// into a close request.
+void CloseWindow(const QString& windowId);
+
+} // namespace RealDisplay

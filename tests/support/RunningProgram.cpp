@@ -1,0 +1,87 @@
+#include "RunningProgram.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
+
+// How long one wait for an event lasts before the watchers look again.
+constexpr int WaitSlice = 100;
+
+// title with the characters that an extended regular expression gives a meaning escaped.
+QString EscapedForPattern(const QString& title) {
+    QString escaped;
+    for (const QChar c : title) {
+        if (QStringView(u".[]()*+?{}|^$\\").contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
+TRunningProgram::TRunningProgram(const QString& program) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Qt wants a private runtime directory and warns without one.
+    if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")) && m_runtimeDirectory.isValid()) {
+        QFile::setPermissions(m_runtimeDirectory.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDirectory.path());
+    }
+    m_process.setProcessEnvironment(environment);
+    m_process.start(program, {});
+    if (!m_process.waitForStarted())
+        Fail(program + QStringLiteral(": cannot start"));
+}
+
+TRunningProgram::~TRunningProgram() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+QString TRunningProgram::WaitForWindow(const QString& title, int timeoutMs) {
+    return WaitForWindowMatching(QLatin1Char('^') + EscapedForPattern(title) + QLatin1Char('$'), timeoutMs);
+}
+
+QString TRunningProgram::WaitForWindowMatching(const QString& pattern, int timeoutMs) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(m_process.processId()),
+                  QStringLiteral("--name"), pattern});
+    if (!search.waitForStarted())
+        Fail(QStringLiteral("cannot start xdotool"));
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!search.waitForFinished(WaitSlice)) {
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) {
+            search.kill();
+            search.waitForFinished();
+            Fail(m_process.state() == QProcess::NotRunning
+                     ? QStringLiteral("the program ended before showing \"%1\"").arg(pattern)
+                     : QStringLiteral("no window \"%1\" within %2 ms").arg(pattern).arg(timeoutMs));
+        }
+    }
+    const QStringList windows =
+        QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (search.exitCode() != 0 || windows.isEmpty())
+        Fail(QStringLiteral("xdotool found no window \"%1\"").arg(pattern));
+    return windows.front();
+}
+
+int TRunningProgram::WaitForExit(int timeoutMs) {
+    if (!m_process.waitForFinished(timeoutMs))
+        Fail(QStringLiteral("the program did not end within %1 ms").arg(timeoutMs));
+    if (m_process.exitStatus() != QProcess::NormalExit)
+        Fail(QStringLiteral("the program crashed"));
+    return m_process.exitCode();
+}

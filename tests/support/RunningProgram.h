@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A program started for a test on the real display, as a user starts it:
+// its own process on the X server at DISPLAY. A program still running when
+// the object goes is killed.
+class TRunningProgram {
+public:
+    explicit TRunningProgram(const QString& program);
+    ~TRunningProgram();
+    TRunningProgram(const TRunningProgram&) = delete;
+    TRunningProgram& operator=(const TRunningProgram&) = delete;
+
+    // Waits until the program shows a window whose title is exactly title;
+    // returns its X window id. Throws when the program ends first or no such
+    // window comes within the time.
+    QString WaitForWindow(const QString& title, int timeoutMs = 30000);
+    // The same for a title that matches pattern, an extended regular
+    // expression as xdotool takes it.
+    QString WaitForWindowMatching(const QString& pattern, int timeoutMs = 30000);
+
+    // Waits for the program to end and returns its exit code; throws when it
+    // crashes or does not end within the time.
+    int WaitForExit(int timeoutMs = 30000);
+
+    QByteArray ErrorOutput() { return m_process.readAllStandardError(); }
+
+private:
+    QTemporaryDir m_runtimeDirectory;
+    QProcess m_process;
+};
