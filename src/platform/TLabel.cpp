@@ -2,6 +2,8 @@
 
 #include "platform/ControlParent.h"
 
+#include <QEvent>
+
 TLabel::TLabel(TComponent* owner, QWidget* parent) : QLabel(parent), TComponent(owner) {}
 
 void TLabel::SetParentComponent(TComponent* parent) {
@@ -12,8 +14,17 @@ void TLabel::SetCaption(const QString& caption) {
     // Labels show "&" as it stands; they have no shortcut letter here.
     setTextFormat(Qt::PlainText);
     setText(caption);
-    adjustSize();
+    FitToText();
 }
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    // A label that moves into a window with another font fits its text anew.
+    if (event->type() == QEvent::FontChange)
+        FitToText();
+}
+
+void TLabel::FitToText() { resize(sizeHint()); }
 
 void TLabel::SetAlignment(TAlignment alignment) {
     m_alignment = alignment;

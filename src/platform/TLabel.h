@@ -21,6 +21,12 @@ public:
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Sizes the label to its text.
+    void FitToText();
+
     TAlignment m_alignment = taLeftJustify;
 };
