@@ -3,6 +3,7 @@
 #include "SetupCtrls/RingBlend.h"
 #include "platform/TJPEGImage.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -97,7 +98,8 @@ TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
     // The board paints some time after the window is mapped, and again where the help window was.
     std::optional<QPoint> board;
     QImage screen;
-    for (int attempt = 0; attempt < 100 && !board; ++attempt) {
+    const QDeadlineTimer deadline(15000);
+    while (!board && !deadline.hasExpired()) {
         screen = RealDisplay::Screenshot();
         board = FindBoard(screen, photo, RealDisplay::WindowPlace(window));
     }
