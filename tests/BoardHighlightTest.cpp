@@ -404,6 +404,7 @@ TEST_F(MainFormHighlights, CaptureThePhotographBeneathThemAtTheFirstPaint) {
         const TBoardHighlight* highlight = Highlight(name);
         EXPECT_EQ(highlight->RestBitmap(), RestLookOver(Block(photo, highlight->BoundsRect()))) << name;
         EXPECT_EQ(highlight->PreparationCount(), 1) << name;
+        EXPECT_EQ(highlight->BoardMenu(), form.MainMenu1) << name;
     }
 }
 
