@@ -25,6 +25,16 @@ namespace {
 constexpr int kTimerId = 1;
 constexpr int kTimerPeriodMs = 100;
 
+// A handler that calls method on supporter while the supporter lives; the
+// windows and the menu command that hold it belong to the main window and
+// may outlive the supporter.
+TNotifyEvent Bound(TSetupSupporter* supporter, void (TSetupSupporter::*method)(TComponent*)) {
+    return [guard = QPointer<TSetupSupporter>(supporter), method](TComponent* sender) {
+        if (guard)
+            (guard.data()->*method)(sender);
+    };
+}
+
 } // namespace
 
 TSetupSupporter::TSetupSupporter(TComponent* owner)
@@ -91,7 +101,7 @@ void TSetupSupporter::BuildWindows() {
     m_helpForm = new THelpForm(host, HelpTexts::HelpRtf({m_companyName, cardName, m_bSeries, m_multiPort,
                                                          static_cast<bool>(OnGetCardString)}));
     m_techForm = new TTechForm(host, HelpTexts::SupportText(m_companyName, m_callHow),
-                               [this](TComponent* sender) { CloseButtonClick(sender); });
+                               Bound(this, &TSetupSupporter::CloseButtonClick));
     bool cardsFound = true;
     if (OnGetCardString) {
         AddDisplayPCICommand(host);
@@ -137,12 +147,12 @@ void TSetupSupporter::AddDisplayPCICommand(TForm* host) {
     auto* command = new TMenuItem(host);
     command->SetName(QStringLiteral("DisplayPCI"));
     command->SetCaption(QStringLiteral("Display ") + CardName() + QStringLiteral(" Cards Installed"));
-    command->OnClick = [this](TComponent* sender) { DisplayPCIClick(sender); };
+    command->OnClick = Bound(this, &TSetupSupporter::DisplayPCIClick);
     (*file)->Insert(0, command);
 }
 
 void TSetupSupporter::BuildCardList(TForm* host) {
-    m_pciForm = new TPCIForm(host, CardName(), [this](TComponent* sender) { CloseButtonClick(sender); });
+    m_pciForm = new TPCIForm(host, CardName(), Bound(this, &TSetupSupporter::CloseButtonClick));
     m_pciForm->Show();
 }
 
