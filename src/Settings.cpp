@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     TApplication app(argc, argv);
-    TApplication::setApplicationDisplayName(QStringLiteral("Setup"));
     try {
         TMainForm mainForm;
         mainForm.ShowMaximized();

@@ -147,6 +147,9 @@ void TBoardImage::CentreOnParent() {
     // Integer division in C++ truncates toward zero, as the centring requires.
     const int left = (outer.width() - width()) / 2;
     const int top = (outer.height() - height()) / 2;
-    if (left != x() || top != y())
-        move(left, top);
+    if (left == x() && top == y())
+        return;
+    move(left, top);
+    // The paint under way was set up for the old place; paint the new one fully.
+    update();
 }

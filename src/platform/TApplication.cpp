@@ -60,7 +60,7 @@ void TApplication::RunIdle() {
 void TApplication::ShowException(const std::exception& error) {
     TMessageBoxRequest request;
     request.Text = QString::fromUtf8(error.what());
-    request.Caption = applicationDisplayName();
+    request.Caption = m_mainForm ? m_mainForm->Caption() : applicationName();
     request.Icon = QMessageBox::Critical;
     MessageBox(request);
 }

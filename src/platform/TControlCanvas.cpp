@@ -8,6 +8,8 @@ QImage TControlCanvas::Grab() const {
     QImage block(m_bounds.size(), QImage::Format_RGB32);
     block.fill(0xFF000000);
     const QRect visible = m_bounds & m_surface.rect();
+    if (visible.isEmpty())
+        return block;
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(m_surface.constScanLine(y)) + visible.left();
         auto* target =
@@ -20,12 +22,16 @@ QImage TControlCanvas::Grab() const {
 void TControlCanvas::Draw(const QImage& image) {
     const QRect placed(m_bounds.topLeft(), image.size());
     const QRect visible = placed & m_bounds & m_surface.rect();
+    if (visible.isEmpty())
+        return;
     const QImage source =
         image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - placed.top())) +
                            (visible.left() - placed.left());
         auto* to = reinterpret_cast<QRgb*>(m_surface.scanLine(y)) + visible.left();
-        std::memcpy(to, from, sizeof(QRgb) * visible.width());
+        // The fourth byte of a control's pixels means nothing; the surface keeps it opaque.
+        for (int x = 0; x < visible.width(); ++x)
+            to[x] = from[x] | 0xFF000000u;
     }
 }

@@ -68,7 +68,7 @@ void TCustomControl::PaintGraphicControls(const QRect& dirty) {
     for (TGraphicControl* control : controls) {
         if (std::find(m_graphics.begin(), m_graphics.end(), control) == m_graphics.end())
             continue;
-        if (!control->Visible() || !control->BoundsRect().intersects(dirty))
+        if (!control->Visible() || control->BoundsRect().isEmpty() || !control->BoundsRect().intersects(dirty))
             continue;
         TControlCanvas canvas(m_surface, control->BoundsRect());
         control->Paint(canvas);

@@ -2,6 +2,12 @@
 
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/THelpForm.h"
+#include "SetupCtrls/TRadioPanel.h"
+#include "SetupCtrls/TSetupSupporter.h"
+#include "SetupCtrls/TTechForm.h"
+#include "SetupCtrls/TThreeJumper.h"
+#include "SetupCtrls/TTwoJumper.h"
 #include "platform/TClassRegistry.h"
 #include "platform/TComboBox.h"
 #include "platform/TFormReader.h"
@@ -24,6 +30,10 @@ void RegisterFormClasses() {
     TClassRegistry::Register<TMenuItem>();
     TClassRegistry::Register<TLabel>();
     TClassRegistry::Register<TComboBox>();
+    TClassRegistry::Register<TSetupSupporter>();
+    TClassRegistry::Register<TRadioPanel>();
+    TClassRegistry::Register<TTwoJumper>();
+    TClassRegistry::Register<TThreeJumper>();
 }
 
 QByteArray FormDescription() {
@@ -46,6 +56,20 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
     TFormReader::Read(FormDescription(), *this, [this](const QString& name) { return Handler(name); });
     MainMenu1 = Field<TMainMenu>("MainMenu1");
     BoardImage1 = Field<TBoardImage>("BoardImage1");
+    ClockPanel = Field<TRadioPanel>("ClockPanel");
+    ClockJumper = Field<TThreeJumper>("ClockJumper");
+    ClockBox = Field<TComboBox>("ClockBox");
+    TerminateInPanel = Field<TRadioPanel>("TerminateInPanel");
+    TerminateInJumper = Field<TTwoJumper>("TerminateInJumper");
+    TerminateInBox = Field<TComboBox>("TerminateInBox");
+    TermoutPanel = Field<TRadioPanel>("TermoutPanel");
+    TermoutJumper = Field<TTwoJumper>("TermoutJumper");
+    TermoutBox = Field<TComboBox>("TermoutBox");
+    ProtocolPanel = Field<TRadioPanel>("ProtocolPanel");
+    _422Jumper = Field<TTwoJumper>("_422Jumper");
+    _485Jumper = Field<TTwoJumper>("_485Jumper");
+    ProtocolBox = Field<TComboBox>("ProtocolBox");
+    SetSup = Field<TSetupSupporter>("SetSup");
     if (OnCreate)
         OnCreate(this);
 }
@@ -64,6 +88,21 @@ TNotifyEvent TMainForm::Handler(const QString& name) {
     static const QHash<QString, Method> methods = {
         {QStringLiteral("Exit2Click"), &TMainForm::Exit2Click},
         {QStringLiteral("FormCreate"), &TMainForm::FormCreate},
+        {QStringLiteral("Howtousethisprogram1Click"), &TMainForm::Howtousethisprogram1Click},
+        {QStringLiteral("TechnicalSupport1Click"), &TMainForm::TechnicalSupport1Click},
+        {QStringLiteral("ClockBoxChange"), &TMainForm::ClockBoxChange},
+        {QStringLiteral("ClockJumperClick"), &TMainForm::ClockJumperClick},
+        {QStringLiteral("ClockPanelEnter"), &TMainForm::ClockPanelEnter},
+        {QStringLiteral("ProtocolBoxChange"), &TMainForm::ProtocolBoxChange},
+        {QStringLiteral("_422JumperClick"), &TMainForm::_422JumperClick},
+        {QStringLiteral("_485JumperClick"), &TMainForm::_485JumperClick},
+        {QStringLiteral("ProtocolPanelEnter"), &TMainForm::ProtocolPanelEnter},
+        {QStringLiteral("TermoutBoxChange"), &TMainForm::TermoutBoxChange},
+        {QStringLiteral("TermoutJumperClick"), &TMainForm::TermoutJumperClick},
+        {QStringLiteral("TermoutPanelEnter"), &TMainForm::TermoutPanelEnter},
+        {QStringLiteral("TerminateInBoxChange"), &TMainForm::TerminateInBoxChange},
+        {QStringLiteral("TerminateInJumperClick"), &TMainForm::TerminateInJumperClick},
+        {QStringLiteral("TerminateInPanelEnter"), &TMainForm::TerminateInPanelEnter},
     };
     const auto it = methods.constFind(name);
     if (it == methods.constEnd())
@@ -84,4 +123,95 @@ void TMainForm::Exit2Click(TComponent*) {
     close();
 }
 
-void TMainForm::FormCreate(TComponent*) {}
+void TMainForm::FormCreate(TComponent*) {
+    TApplication* app = TApplication::Instance();
+    if (!app)
+        return;
+    // The application outlives this window: a handler left behind by a window
+    // already gone removes itself instead of reaching the dead supporter.
+    app->SetOnIdle([supporter = QPointer<TSetupSupporter>(SetSup)](TApplication* Sender, bool& Done) {
+        if (supporter)
+            supporter->AppIdle(Sender, Done);
+        else
+            Sender->SetOnIdle(nullptr);
+    });
+}
+
+// A Help command chosen before the first idle moment builds the windows at
+// once; the idle build then finds them built.
+void TMainForm::Howtousethisprogram1Click(TComponent*) {
+    SetSup->BuildWindows();
+    if (THelpForm* help = SetSup->HelpForm())
+        help->setVisible(true);
+}
+
+void TMainForm::TechnicalSupport1Click(TComponent*) {
+    SetSup->BuildWindows();
+    if (TTechForm* tech = SetSup->TechForm())
+        tech->setVisible(true);
+}
+
+void TMainForm::ClockBoxChange(TComponent*) {
+    ClockJumper->SetJumperState(ClockBox->ItemIndex() == 0 ? jsLeft : jsRight);
+}
+
+void TMainForm::ClockJumperClick(TComponent*) {
+    // An open jumper reads as the card's default rate, "1X".
+    ClockBox->SetItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
+}
+
+void TMainForm::ClockPanelEnter(TComponent*) {
+    ClockBox->SetItemIndex(0);
+}
+
+void TMainForm::ProtocolBoxChange(TComponent*) {
+    if (ProtocolBox->ItemIndex() == 0) {
+        _485Jumper->SetClosed(true);
+        _422Jumper->SetClosed(false);
+    } else {
+        _422Jumper->SetClosed(true);
+        _485Jumper->SetClosed(false);
+    }
+}
+
+// The two protocol jumpers are a pair, whatever the panel's radio setting:
+// exactly one of them is closed after a click on either.
+void TMainForm::_422JumperClick(TComponent*) {
+    const bool closed = _422Jumper->Closed();
+    _485Jumper->SetClosed(!closed);
+    ProtocolBox->SetItemIndex(closed ? 1 : 0);
+}
+
+void TMainForm::_485JumperClick(TComponent*) {
+    const bool closed = _485Jumper->Closed();
+    _422Jumper->SetClosed(!closed);
+    ProtocolBox->SetItemIndex(closed ? 0 : 1);
+}
+
+void TMainForm::ProtocolPanelEnter(TComponent*) {
+    ProtocolBox->SetItemIndex(0);
+}
+
+void TMainForm::TermoutBoxChange(TComponent*) {
+    TermoutJumper->SetClosed(TermoutBox->ItemIndex() == 0);
+}
+
+void TMainForm::TermoutJumperClick(TComponent*) {
+    TermoutBox->SetItemIndex(TermoutJumper->Closed() ? 0 : 1);
+}
+
+void TMainForm::TermoutPanelEnter(TComponent*) {
+    TermoutBox->SetItemIndex(0);
+}
+
+void TMainForm::TerminateInBoxChange(TComponent*) {
+    TerminateInJumper->SetClosed(TerminateInBox->ItemIndex() == 0);
+}
+
+void TMainForm::TerminateInJumperClick(TComponent*) {
+    TerminateInBox->SetItemIndex(TerminateInJumper->Closed() ? 0 : 1);
+}
+
+void TMainForm::TerminateInPanelEnter(TComponent*) {
+    TerminateInBox->SetItemIndex(0);
+}
