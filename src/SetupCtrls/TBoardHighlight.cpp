@@ -1,9 +1,17 @@
 #include "SetupCtrls/TBoardHighlight.h"
 
+#include "SetupCtrls/BoardMenus.h"
 #include "SetupCtrls/RingBlend.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TitleForms.h"
+#include "platform/TApplication.h"
+#include "platform/TButton.h"
 #include "platform/TControlCanvas.h"
+#include "platform/TMainMenu.h"
+#include "platform/TMenuItem.h"
+#include "platform/TScreen.h"
+
+#include <QApplication>
 
 TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 65);
@@ -11,14 +19,135 @@ TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {
     SetHighlightType(htSettings);
 }
 
-TBoardHighlight::~TBoardHighlight() = default;
+TBoardHighlight::~TBoardHighlight() { delete m_popup.data(); }
 
-void TBoardHighlight::CMMouseEnter(int) {}
+bool TBoardHighlight::OnBoardImage() const { return Parent() && Parent()->IsClass("TBoardImage"); }
 
-void TBoardHighlight::CMMouseLeave(int) {}
+bool TBoardHighlight::IsGroupMember(const TGraphicControl* control) const {
+    const auto* other = qobject_cast<const TBoardHighlight*>(control);
+    return other && other->IsClass("TBoardHighlight") && other->m_title == m_title &&
+           other->m_highlightType == m_highlightType;
+}
+
+template <class Action> void TBoardHighlight::WalkGroup(Action action) {
+    TCustomControl* parent = Parent();
+    const std::size_t count = parent->GraphicControls().size();
+    for (std::size_t i = 0; i < count && i < parent->GraphicControls().size(); ++i) {
+        TGraphicControl* child = parent->GraphicControls()[i];
+        if (IsGroupMember(child))
+            action(static_cast<TBoardHighlight*>(child));
+    }
+}
+
+void TBoardHighlight::CMMouseEnter(int wparam) {
+    if (m_hovered)
+        return;
+    m_hovered = true;
+    Invalidate();
+    if (m_createPopup)
+        ShowPopup();
+    if (wparam == 1 || !OnBoardImage())
+        return;
+    WalkGroup([](TBoardHighlight* member) { member->CMMouseEnter(1); });
+}
+
+void TBoardHighlight::CMMouseLeave(int wparam) {
+    if (!m_hovered)
+        return;
+    if (m_popup && !m_pinned) {
+        if (m_popup->frameGeometry().contains(TScreen::CursorPos())) {
+            m_popup->SetCursorEntered(true);
+            PinGroup();
+        } else {
+            ClosePopup();
+        }
+    }
+    if (wparam == 1 || !OnBoardImage())
+        return;
+    WalkGroup([](TBoardHighlight* member) { member->CMMouseLeave(1); });
+}
 
 void TBoardHighlight::Click() {
     TGraphicControl::Click();
+    PinGroup();
+}
+
+void TBoardHighlight::PinGroup() {
+    if (m_popup) {
+        m_pinned = true;
+        CheckMenuItem(true);
+    }
+    if (OnBoardImage())
+        WalkGroup([](TBoardHighlight* member) { member->PinPopup(); });
+}
+
+void TBoardHighlight::PinPopup() {
+    if (!m_popup)
+        return;
+    m_pinned = true;
+    CheckMenuItem(true);
+    // The window's focused control, the option panel at first, takes the keys.
+    m_popup->activateWindow();
+}
+
+void TBoardHighlight::SetPopupActive(bool value, bool passOn) {
+    m_popupActive = value;
+    BringToFront();
+    Invalidate();
+    if (!passOn || !OnBoardImage())
+        return;
+    // Each member that changes moves to the end of the list, and the next
+    // child takes its index.
+    const auto& children = Parent()->GraphicControls();
+    std::size_t i = 0, n = children.size();
+    while (i < n && i < children.size()) {
+        TGraphicControl* child = children[i];
+        if (child != this && IsGroupMember(child)) {
+            static_cast<TBoardHighlight*>(child)->SetPopupActive(value, false);
+            --n;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TBoardHighlight::ShowPopup() {
+    if (m_popup) {
+        if (m_popup->isHidden())
+            m_pinned = false;
+        m_popup->Show();
+        m_popup->activateWindow();
+        return;
+    }
+    // Another member of the group built the group's window; the group walk shows it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* form = dynamic_cast<const TForm*>(window);
+        if (form && form->Caption() == m_popupCaption && form->Tag() == static_cast<int>(m_highlightType))
+            return;
+    }
+    m_pinned = false;
+    m_popup = new TPopupForm(this);
+    m_popup->Show();
+    m_popup->activateWindow();
+    // Focusing the panel runs its OnEnter handler.
+    if (m_radioPanel)
+        m_radioPanel->setFocus();
+    else
+        m_popup->DoneButton->setFocus();
+}
+
+void TBoardHighlight::ClosePopup() {
+    if (m_popup)
+        m_popup->close();
+}
+
+void TBoardHighlight::PopupClose(TComponent*) {
+    CheckMenuItem(false);
+    if (m_popup)
+        m_popup->SetCursorEntered(false);
+    Unhover();
+    if (OnBoardImage())
+        WalkGroup([](TBoardHighlight* member) { member->Unhover(); });
 }
 
 void TBoardHighlight::SetHighlightType(THighlightType highlightType) {
@@ -36,7 +165,43 @@ void TBoardHighlight::SetHighlightType(THighlightType highlightType) {
 void TBoardHighlight::SetRadioPanel(TRadioPanel* radioPanel) {
     if (radioPanel == m_radioPanel)
         return;
+    if (!radioPanel || !Parent()) {
+        m_radioPanel = radioPanel;
+        return;
+    }
+    // A panel serves one group only: a highlight of another group keeps it.
+    for (TGraphicControl* child : Parent()->GraphicControls()) {
+        const auto* other = qobject_cast<const TBoardHighlight*>(child);
+        if (!other || !other->IsClass("TBoardHighlight") || other == this || other->m_radioPanel != radioPanel)
+            continue;
+        if (!IsGroupMember(other)) {
+            if (Parent()->IsDesigning())
+                TApplication::MessageBox({radioPanel->Name() + QStringLiteral(" has already been assigned to ") +
+                                              other->Name() + QStringLiteral("."),
+                                          QString(), QMessageBox::Critical, QMessageBox::Ok});
+            return;
+        }
+    }
     m_radioPanel = radioPanel;
+    if (!IsDesigning() || IsLoading())
+        return;
+    // While designing, the other members of the group may follow the change.
+    const std::vector<TGraphicControl*> children = Parent()->GraphicControls();
+    for (TGraphicControl* child : children) {
+        auto* member = static_cast<TBoardHighlight*>(child);
+        if (child == this || !IsGroupMember(child) || member->m_radioPanel == radioPanel)
+            continue;
+        const QString question = Name() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
+                                 member->Name() + QStringLiteral("?");
+        if (TApplication::MessageBox({question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
+            QMessageBox::Yes)
+            member->LinkRadioPanel(radioPanel);
+    }
+}
+
+void TBoardHighlight::LinkRadioPanel(TRadioPanel* radioPanel) {
+    if (radioPanel != m_radioPanel)
+        m_radioPanel = radioPanel;
 }
 
 void TBoardHighlight::SetTitle(const QString& title) {
@@ -102,6 +267,87 @@ void TBoardHighlight::PrepareOnFirstPaint(const TControlCanvas& canvas) {
     RegisterMenuItem();
 }
 
-// Adds the highlight's category menu and group item to BoardMenu; the board
-// menus are not built yet, so there is nothing to add.
-void TBoardHighlight::RegisterMenuItem() {}
+void TBoardHighlight::RegisterMenuItem() {
+    if (!m_boardMenu)
+        return;
+    const QString caption = BoardMenus::CategoryCaption(m_highlightType);
+    const std::vector<TMenuItem*> top = m_boardMenu->Items();
+    for (TMenuItem* category : top) {
+        if (category->Caption() != caption)
+            continue;
+        for (const TMenuItem* item : category->Items())
+            if (item->Caption() == m_title)
+                return;
+        AddGroupItem(category);
+        return;
+    }
+    TComponent* owner = m_boardMenu->Owner();
+    auto* category = new TMenuItem(owner);
+    category->SetName(owner ? BoardMenus::UniqueName(*owner, BoardMenus::CategoryStem(m_highlightType)) : QString());
+    category->SetCaption(caption);
+    const QStringList after = BoardMenus::CaptionsAfter(m_highlightType);
+    int place = static_cast<int>(top.size());
+    for (int i = 0; i < static_cast<int>(top.size()); ++i)
+        if (after.contains(top[i]->Caption())) {
+            place = i;
+            break;
+        }
+    m_boardMenu->Insert(place, category);
+    AddGroupItem(category);
+}
+
+void TBoardHighlight::AddGroupItem(TMenuItem* category) {
+    if (m_title.isEmpty())
+        return;
+    TComponent* owner = m_boardMenu->Owner();
+    auto* item = new TMenuItem(owner);
+    // A title without a letter or "_" gives no identifier of its own.
+    const QString stem = m_itemName.isEmpty() ? QStringLiteral("Item") : m_itemName;
+    item->SetName(owner ? BoardMenus::UniqueName(*owner, stem) : QString());
+    item->SetCaption(m_title);
+    item->OnClick = [this](TComponent* sender) { MenuItemClick(sender); };
+    category->Add(item);
+}
+
+void TBoardHighlight::CheckMenuItem(bool value) {
+    if (!m_boardMenu)
+        return;
+    if (TMenuItem* item = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title).Item())
+        item->SetChecked(value);
+}
+
+void TBoardHighlight::MenuItemClick(TComponent* Sender) {
+    const auto* item = dynamic_cast<const TMenuItem*>(Sender);
+    if (item && item->IsClass("TMenuItem") && item->Checked()) {
+        if (m_popup)
+            ClosePopup();
+        else if (OnBoardImage())
+            WalkGroup([Sender](TBoardHighlight* member) {
+                if (member->m_popup)
+                    member->MenuItemClick(Sender);
+            });
+        return;
+    }
+    CMMouseEnter(0);
+    PinGroup();
+    CMMouseLeave(0);
+}
+
+void TBoardHighlight::PreviousClick(TComponent*) { WalkTo(-1); }
+
+void TBoardHighlight::NextClick(TComponent*) { WalkTo(+1); }
+
+void TBoardHighlight::DoneClick(TComponent*) { ClosePopup(); }
+
+void TBoardHighlight::WalkTo(int step) {
+    if (!m_boardMenu)
+        return;
+    const BoardMenus::TItemPlace place = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title);
+    if (!place.Category)
+        return;
+    const int count = place.Category->Count();
+    TMenuItem* target = place.Category->Items()[(place.Index + step + count) % count];
+    ClosePopup();
+    if (target->OnClick)
+        target->OnClick(this);
+}

@@ -3,14 +3,15 @@
 #include "SetupCtrls/SetupTypes.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "platform/PlatformTypes.h"
+#include "SetupCtrls/TPopupForm.h"
 #include "platform/TGraphicControl.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 class TControlCanvas;
 class TMainMenu;
-class TPopupForm;
 
 // A translucent ring over one jumper of the board photograph. Its three looks
 // (resting, hover, active) are blended once, at the first paint, into copies
@@ -40,7 +41,10 @@ public:
 
     // The option panel that the popup window shows; not owned.
     TRadioPanel* RadioPanel() const { return m_radioPanel; }
+    // Links the panel unless a highlight of another group on the same parent has it.
     void SetRadioPanel(TRadioPanel* radioPanel);
+    // Stores the panel with no checks.
+    void LinkRadioPanel(TRadioPanel* radioPanel);
 
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
@@ -57,7 +61,7 @@ public:
     bool PopupActive() const { return m_popupActive; }
     bool Pinned() const { return m_pinned; }
     bool Prepared() const { return m_prepared; }
-    TPopupForm* Popup() const { return m_popup; }
+    TPopupForm* Popup() const { return m_popup.data(); }
     TMainMenu* BoardMenu() const { return m_boardMenu; }
 
     const QImage& RestBitmap() const { return m_restBitmap; }
@@ -75,6 +79,27 @@ public:
     // Clears the hover state and repaints.
     void Unhover();
 
+    // Shows the group's popup window, building it at the group's first entry.
+    void ShowPopup();
+    // Runs at every close of the popup window this highlight built.
+    void PopupClose(TComponent* Sender);
+    // Keeps the group's popup window open when the cursor leaves.
+    void PinGroup();
+    void PinPopup();
+    // Records whether the group's popup window is the active window; with
+    // passOn the other members of the group follow.
+    void SetPopupActive(bool value, bool passOn);
+
+    // The check mark of the group's menu item.
+    void CheckMenuItem(bool value);
+    // The group item's click: opens and pins the group's popup window, or
+    // closes it when the item carries the check mark.
+    void MenuItemClick(TComponent* Sender);
+    // The buttons of the popup window: the guided walk through the category.
+    void PreviousClick(TComponent* Sender);
+    void NextClick(TComponent* Sender);
+    void DoneClick(TComponent* Sender);
+
 protected:
     void Paint(TControlCanvas& canvas) override;
     void MouseEnter() override { CMMouseEnter(0); }
@@ -87,6 +112,16 @@ protected:
 private:
     void PrepareOnFirstPaint(const TControlCanvas& canvas);
     void RegisterMenuItem();
+    void AddGroupItem(TMenuItem* category);
+    void WalkTo(int step);
+    void ClosePopup();
+
+    // Whether the parent is exactly a board image: only there do groups act as one.
+    bool OnBoardImage() const;
+    bool IsGroupMember(const TGraphicControl* control) const;
+    // Applies action to every member of the group, the highlight itself
+    // included, in the parent's child order as it stands at the start.
+    template <class Action> void WalkGroup(Action action);
 
     QImage m_restBitmap;
     QImage m_activeBitmap;
@@ -97,7 +132,7 @@ private:
     TColor m_ringColor = 0;
     THighlightType m_highlightType = htOptions;
     bool m_hovered = false;
-    TPopupForm* m_popup = nullptr;
+    QPointer<TPopupForm> m_popup;
     QString m_title;
     QString m_popupCaption;
     QString m_itemName;

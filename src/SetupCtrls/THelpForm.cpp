@@ -52,6 +52,8 @@ void THelpForm::BuildText(const QByteArray& helpRtf) {
     palette.setColor(QPalette::Base, QColor(221, 221, 221));
     HelpRich->setPalette(palette);
     ReadRtf(helpRtf, *HelpRich->document());
+    // The text is read in at the control's cursor, which ends up after it: show the top.
+    HelpRich->moveCursor(QTextCursor::Start);
     HelpRich->setGeometry(kHelpRichBounds);
 }
 

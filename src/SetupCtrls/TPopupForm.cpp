@@ -1,0 +1,153 @@
+#include "SetupCtrls/TPopupForm.h"
+
+#include "SetupCtrls/TBoardHighlight.h"
+#include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/TRadioPanel.h"
+#include "SetupCtrls/ReadOnlyMemo.h"
+#include "platform/TAnchorKeeper.h"
+#include "platform/TApplication.h"
+#include "platform/TButton.h"
+#include "platform/TScreen.h"
+
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <algorithm>
+
+namespace {
+
+constexpr int DefaultMemoHeight = 58;
+constexpr int MinimumWidth = 194;
+constexpr int MinimumHeight = 122;
+constexpr int StatusHeight = 19;
+constexpr int ButtonWidth = 58;
+constexpr int ButtonHeight = 25;
+
+// The window that holds the highlight's board: the popup stays above it and goes with it.
+QWidget* HostWindow(TBoardHighlight* highlight) {
+    QWidget* parent = highlight->Parent();
+    return parent ? parent->window() : nullptr;
+}
+
+} // namespace
+
+TPopupForm::TPopupForm(TBoardHighlight* builder) : TForm(builder, HostWindow(builder)), m_highlight(builder) {
+    // A sizeable tool window whose small caption bar has only a close box.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    int memoHeight = DefaultMemoHeight;
+    const QPoint panelPlace = HostPanel(memoHeight);
+    SetCaption(builder->PopupCaption());
+    SetWidth(std::max(MinimumWidth, Width()));
+    SetHeight(std::max(MinimumHeight, Height()));
+    setMinimumSize(size());
+    SetTag(static_cast<int>(builder->HighlightType()));
+    move(DesignedPosition(panelPlace));
+    OnClose = [builder](TComponent* sender, TCloseAction&) { builder->PopupClose(sender); };
+    AddControls(memoHeight);
+    move(KeptOnScreen(frameGeometry(), TScreen::PrimarySize()));
+}
+
+TPopupForm::~TPopupForm() = default;
+
+// Takes the option panel in at the top of the window and sizes the client
+// area around it; returns the panel's place on the main window.
+QPoint TPopupForm::HostPanel(int& memoHeight) {
+    TRadioPanel* panel = m_highlight->RadioPanel();
+    if (!panel) {
+        SetWidth(MinimumWidth);
+        SetHeight(DefaultMemoHeight + 64 + StatusHeight);
+        return QPoint(0, 0);
+    }
+    memoHeight = panel->MemoHeight();
+    OnActivate = panel->OnActivate;
+    OnDeactivate = panel->OnDeactivate;
+    const QPoint place = panel->pos();
+    panel->move(0, 0);
+    SetClientWidth(panel->width());
+    SetClientHeight(panel->height() + memoHeight + 51);
+    panel->setParent(ClientArea());
+    panel->SetVisible(true);
+    panel->SetAnchors(panel->FinalAnchors());
+    panel->SetHosted();
+    TAnchorKeeper::Of(ClientArea())->Anchor(panel, panel->Anchors(), QSize(ClientWidth(), ClientHeight()));
+    return place;
+}
+
+QPoint TPopupForm::DesignedPosition(QPoint panelPlace) const {
+    QWidget* parent = m_highlight->Parent();
+    if (!parent)
+        return pos();
+    const auto* board = qobject_cast<const TBoardImage*>(parent);
+    const bool exactBoard = m_highlight->Parent()->IsClass("TBoardImage");
+    if (m_highlight->RadioPanel() && exactBoard)
+        return QPoint(board->x() - (board->DesignLeft() - panelPlace.x()), board->y() - (board->DesignTop() - panelPlace.y()));
+    if (m_highlight->RadioPanel())
+        return parent->pos();
+    return QPoint(parent->x(), parent->y() + parent->height() + 38);
+}
+
+void TPopupForm::AddControls(int memoHeight) {
+    const int cw = ClientWidth(), ch = ClientHeight();
+    const QSize client(cw, ch);
+    TAnchorKeeper* anchors = TAnchorKeeper::Of(ClientArea());
+
+    PopupStatus = new QStatusBar(ClientArea());
+    PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
+    PopupStatus->setGeometry(0, ch - StatusHeight, cw, StatusHeight);
+    anchors->Anchor(PopupStatus, akLeft | akRight | akBottom, client);
+
+    PreviousButton = AddButton("PreviousButton", QStringLiteral("Previous"), QRect(6, ch - 44, ButtonWidth, ButtonHeight),
+                               akLeft | akBottom, &TBoardHighlight::PreviousClick);
+    NextButton = AddButton("NextButton", QStringLiteral("Next"), QRect((cw - ButtonWidth) / 2, ch - 44, ButtonWidth, ButtonHeight),
+                           TAnchors(akBottom), &TBoardHighlight::NextClick);
+    DoneButton = AddButton("DoneButton", QStringLiteral("Done"), QRect(cw - 64, ch - 44, ButtonWidth, ButtonHeight),
+                           akRight | akBottom, &TBoardHighlight::DoneClick);
+
+    StatusMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("StatusMemo"), QRect(6, ch - 50 - memoHeight, cw - 12, memoHeight));
+    if (TRadioPanel* panel = m_highlight->RadioPanel())
+        StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
+    anchors->Anchor(StatusMemo, akLeft | akTop | akRight | akBottom, client);
+}
+
+TButton* TPopupForm::AddButton(const char* name, const QString& caption, const QRect& bounds, TAnchors anchors,
+                               void (TBoardHighlight::*handler)(TComponent*)) {
+    auto* button = new TButton(this, ClientArea());
+    button->SetName(QLatin1String(name));
+    button->SetCaption(caption);
+    button->setGeometry(bounds);
+    TBoardHighlight* highlight = m_highlight;
+    button->OnClick = [highlight, handler](TComponent* sender) { (highlight->*handler)(sender); };
+    TAnchorKeeper::Of(ClientArea())->Anchor(button, anchors, QSize(ClientWidth(), ClientHeight()));
+    return button;
+}
+
+QPoint TPopupForm::KeptOnScreen(QRect outer, QSize screenSize) {
+    QPoint place = outer.topLeft();
+    if (place.x() < 0)
+        place.setX(0);
+    else if (place.x() + outer.width() > screenSize.width())
+        place.setX(screenSize.width() - outer.width());
+    if (place.y() < 0)
+        place.setY(0);
+    else if (place.y() + outer.height() > screenSize.height())
+        place.setY(screenSize.height() - outer.height());
+    return place;
+}
+
+void TPopupForm::Activated(bool active) {
+    TForm::Activated(active);
+    m_highlight->SetPopupActive(active, true);
+}
+
+void TPopupForm::leaveEvent(QEvent* event) {
+    Guarded([this] { CMMouseLeave(); });
+    TForm::leaveEvent(event);
+}
+
+void TPopupForm::CMMouseLeave() {
+    const QPoint local = TScreen::CursorPos() - QPoint(Left(), Top());
+    if (QRect(0, 0, Width(), Height()).contains(local))
+        return;
+    if (m_cursorEntered)
+        close();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/TForm.h"
+
+class QPlainTextEdit;
+class QStatusBar;
+class TBoardHighlight;
+class TButton;
+
+// The small stay-on-top tool window that explains one option: it hosts the
+// option panel of its highlight's group, the option's text, the buttons of
+// the guided walk and a status bar. Closing it only hides it.
+class TPopupForm : public TForm {
+    Q_OBJECT
+public:
+    // Builds the window of builder's group, owned by builder, placed and kept
+    // on the primary screen; it is not shown yet.
+    explicit TPopupForm(TBoardHighlight* builder);
+    ~TPopupForm() override;
+
+    TBoardHighlight* Highlight() const { return m_highlight; }
+    bool CursorEntered() const { return m_cursorEntered; }
+    void SetCursorEntered(bool entered) { m_cursorEntered = entered; }
+
+    QStatusBar* PopupStatus = nullptr;
+    TButton* PreviousButton = nullptr;
+    TButton* NextButton = nullptr;
+    TButton* DoneButton = nullptr;
+    QPlainTextEdit* StatusMemo = nullptr;
+
+    // Where a window of this outer size at this position lies once kept on a screen of screenSize.
+    static QPoint KeptOnScreen(QRect outer, QSize screenSize);
+
+protected:
+    // The window's activation drives the look of the highlight group.
+    void Activated(bool active) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPoint HostPanel(int& memoHeight);
+    QPoint DesignedPosition(QPoint panelPlace) const;
+    void AddControls(int memoHeight);
+    TButton* AddButton(const char* name, const QString& caption, const QRect& bounds, TAnchors anchors,
+                       void (TBoardHighlight::*handler)(TComponent*));
+    // The cursor left the window or one of its controls.
+    void CMMouseLeave();
+
+    TBoardHighlight* m_highlight;
+    bool m_cursorEntered = false;
+};
