@@ -14,6 +14,7 @@
 #include "platform/TLabel.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
+#include "template/FormClasses.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -22,19 +23,6 @@
 #include <QScreen>
 
 namespace {
-
-void RegisterFormClasses() {
-    TClassRegistry::Register<TBoardImage>();
-    TClassRegistry::Register<TBoardHighlight>();
-    TClassRegistry::Register<TMainMenu>();
-    TClassRegistry::Register<TMenuItem>();
-    TClassRegistry::Register<TLabel>();
-    TClassRegistry::Register<TComboBox>();
-    TClassRegistry::Register<TSetupSupporter>();
-    TClassRegistry::Register<TRadioPanel>();
-    TClassRegistry::Register<TTwoJumper>();
-    TClassRegistry::Register<TThreeJumper>();
-}
 
 QByteArray FormDescription() {
     QFile file(QStringLiteral(":/template/MainForm.xml"));
