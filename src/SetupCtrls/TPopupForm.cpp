@@ -69,6 +69,7 @@ QPoint TPopupForm::HostPanel(int& memoHeight) {
     panel->SetVisible(true);
     panel->SetAnchors(panel->FinalAnchors());
     panel->SetHosted();
+    // The client area learns its size only when the window shows: anchor against the size set above.
     TAnchorKeeper::Of(ClientArea())->Anchor(panel, panel->Anchors(), QSize(ClientWidth(), ClientHeight()));
     return place;
 }

@@ -1,6 +1,7 @@
 #include "SetupCtrls/TRadioPanel.h"
 
 #include "SetupCtrls/TTwoJumper.h"
+#include "platform/TAnchorKeeper.h"
 #include "platform/TApplication.h"
 
 #include <QApplication>
@@ -51,8 +52,14 @@ void TRadioPanel::SetBevelOuter(TBevelCut bevel) {
 
 void TRadioPanel::SetFinalAnchors(TAnchors anchors) {
     if (m_hosted)
-        m_anchors = anchors;
+        SetAnchors(anchors);
     m_finalAnchors = anchors;
+}
+
+void TRadioPanel::SetAnchors(TAnchors anchors) {
+    m_anchors = anchors;
+    if (QWidget* holder = parentWidget())
+        TAnchorKeeper::Of(holder)->Anchor(this, anchors);
 }
 
 void TRadioPanel::SelectJumper(TTwoJumper* jumper) {

@@ -53,9 +53,10 @@ public:
     TAnchors FinalAnchors() const { return m_finalAnchors; }
     void SetFinalAnchors(TAnchors anchors);
     // The edges that keep their distance to the parent's edges when the
-    // parent is resized; plain data for the window that hosts the panel.
+    // parent is resized.
     TAnchors Anchors() const { return m_anchors; }
-    void SetAnchors(TAnchors anchors) { m_anchors = anchors; }
+    // Anchors the panel to the edges of the widget that holds it, as it stands now.
+    void SetAnchors(TAnchors anchors);
     // Whether a popup window has taken the panel in; set once by that window.
     bool Hosted() const { return m_hosted; }
     void SetHosted() { m_hosted = true; }
