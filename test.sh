@@ -18,3 +18,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 [ -n "${DISPLAY:-}" ] || start_display
 ctest --preset asan "$@"
+
+# The fuzz targets, built with clang and libFuzzer: a short run of each.
+CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
+cmake --build build-fuzz -j2
+ctest --test-dir build-fuzz --output-on-failure "$@"
