@@ -1,0 +1,262 @@
+#include "RealDisplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+// The installed program as a desktop sees it: the files that cmake --install
+// puts into a staging folder, and the Debian package that cpack builds.
+// Both folders lie in the build tree and are made afresh by each run.
+
+namespace {
+
+const QString AppId = QStringLiteral("org.pcicardsettings.PciCardSettings");
+const QString ExecutableName = QStringLiteral("pci-card-settings");
+const QString DesktopFile = AppId + QStringLiteral(".desktop");
+const QString MetainfoFile = AppId + QStringLiteral(".metainfo.xml");
+const int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// cpack builds what the package needs first (the preinstall step); that may
+// take long in a tree that was only partly built.
+constexpr int PackageTimeoutMs = 580000;
+
+QString BuildPath(const QString& relative) {
+    return QStringLiteral(SETTINGS_BUILD_DIR "/") + relative;
+}
+
+QString IconPath(int size) {
+    return QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId);
+}
+
+QString FreshDirectory(const QString& path) {
+    QDir directory(path);
+    if (directory.exists() && !directory.removeRecursively())
+        throw std::runtime_error("cannot empty " + path.toStdString());
+    if (!QDir().mkpath(path))
+        throw std::runtime_error("cannot make " + path.toStdString());
+    return path;
+}
+
+QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
+    return QString::fromUtf8(RealDisplay::Tool(program, arguments, timeoutMs));
+}
+
+// The keys of the [Desktop Entry] group of a desktop file.
+QHash<QString, QString> DesktopEntry(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    QHash<QString, QString> entry;
+    bool inGroup = false;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            inGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inGroup && line.contains(QLatin1Char('=')))
+            entry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+    return entry;
+}
+
+// What the metainfo tells about the program, read from the XML.
+struct TMetainfo {
+    QString ComponentType;
+    QString Id;
+    QString Launchable;
+    QString Binary;
+    QString ContentRatingType;
+    QStringList ReleaseVersions;
+    QString Description;
+};
+
+TMetainfo ReadMetainfo(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    TMetainfo info;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == QLatin1String("component"))
+            info.ComponentType = attributes.value(QLatin1String("type")).toString();
+        else if (name == QLatin1String("id"))
+            info.Id = xml.readElementText();
+        else if (name == QLatin1String("launchable"))
+            info.Launchable = xml.readElementText();
+        else if (name == QLatin1String("binary"))
+            info.Binary = xml.readElementText();
+        else if (name == QLatin1String("content_rating"))
+            info.ContentRatingType = attributes.value(QLatin1String("type")).toString();
+        else if (name == QLatin1String("release"))
+            info.ReleaseVersions << attributes.value(QLatin1String("version")).toString();
+        else if (name == QLatin1String("description") && info.Description.isEmpty())
+            info.Description = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    if (xml.hasError())
+        throw std::runtime_error("malformed metainfo: " + xml.errorString().toStdString());
+    return info;
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Staging() = FreshDirectory(BuildPath(QStringLiteral("install-test")));
+        RunTool(QStringLiteral(CMAKE_COMMAND_PATH),
+                {QStringLiteral("--install"), QStringLiteral(SETTINGS_BUILD_DIR), QStringLiteral("--prefix"),
+                 Staging(), QStringLiteral("--strip")});
+    }
+
+    static QString& Staging() {
+        static QString staging;
+        return staging;
+    }
+    static QString Installed(const QString& relative) { return Staging() + QLatin1Char('/') + relative; }
+    static QString InstalledDesktopFile() {
+        return Installed(QStringLiteral("share/applications/") + DesktopFile);
+    }
+    static QString InstalledMetainfo() { return Installed(QStringLiteral("share/metainfo/") + MetainfoFile); }
+};
+
+TEST_F(InstallTest, ProgramIsInstalledUnderItsOwnNameAndRuns) {
+    const QFileInfo program(Installed(QStringLiteral("bin/") + ExecutableName));
+    ASSERT_TRUE(program.exists());
+    EXPECT_TRUE(program.isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(Installed(QStringLiteral("bin/Settings"))));
+    EXPECT_TRUE(RunTool(QStringLiteral("file"), {program.filePath()}).contains(QLatin1String(", stripped")));
+}
+
+TEST_F(InstallTest, DesktopFileValidates) {
+    // desktop-file-validate ends with 0 on mere hints and warnings, which it prints.
+    EXPECT_EQ(RunTool(QStringLiteral("desktop-file-validate"), {InstalledDesktopFile()}).trimmed(),
+              QString());
+}
+
+TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
+    const QHash<QString, QString> entry = DesktopEntry(InstalledDesktopFile());
+    EXPECT_EQ(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    EXPECT_EQ(entry.value(QStringLiteral("Exec")), ExecutableName);
+    EXPECT_EQ(entry.value(QStringLiteral("Icon")), AppId);
+    EXPECT_EQ(entry.value(QStringLiteral("Categories")), QStringLiteral("Settings;HardwareSettings;"));
+    EXPECT_EQ(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
+    EXPECT_FALSE(entry.value(QStringLiteral("Name")).isEmpty());
+}
+
+TEST_F(InstallTest, MetainfoValidates) {
+    const QString report =
+        RunTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
+                 QStringLiteral("--explain"), InstalledMetainfo()});
+    EXPECT_TRUE(report.contains(QLatin1String("Validation was successful"))) << report.toStdString();
+}
+
+TEST_F(InstallTest, MetainfoDescribesTheInstalledDesktopApplication) {
+    const TMetainfo info = ReadMetainfo(InstalledMetainfo());
+    EXPECT_EQ(info.ComponentType, QStringLiteral("desktop-application"));
+    EXPECT_EQ(info.Id, AppId);
+    EXPECT_EQ(info.Launchable, DesktopFile);
+    EXPECT_EQ(info.Binary, ExecutableName);
+    EXPECT_EQ(info.ContentRatingType, QStringLiteral("oars-1.1"));
+    EXPECT_EQ(info.ReleaseVersions, QStringList{QStringLiteral(SETTINGS_VERSION)});
+    EXPECT_TRUE(info.Description.contains(QLatin1String("jumpers"))) << info.Description.toStdString();
+}
+
+class InstalledIconTest : public InstallTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InstalledIconTest, IconOfTheSizeIsInstalledUnderTheAppId) {
+    const int size = GetParam();
+    const QImage icon(Installed(IconPath(size)));
+    ASSERT_FALSE(icon.isNull()) << IconPath(size).toStdString();
+    EXPECT_EQ(icon.size(), QSize(size, size));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIconTest, ::testing::ValuesIn(IconSizes));
+
+class DebPackageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const QString output = FreshDirectory(BuildPath(QStringLiteral("package-test")));
+        RunTool(QStringLiteral(CPACK_COMMAND_PATH),
+                {QStringLiteral("--config"), BuildPath(QStringLiteral("CPackConfig.cmake")),
+                 QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output},
+                PackageTimeoutMs);
+        const QStringList packages = QDir(output).entryList({QStringLiteral("*.deb")}, QDir::Files);
+        if (packages.size() != 1)
+            throw std::runtime_error("cpack made " + std::to_string(packages.size()) + " packages");
+        Package() = output + QLatin1Char('/') + packages.first();
+    }
+
+    static QString& Package() {
+        static QString package;
+        return package;
+    }
+
+    static QString Field(const QString& name) {
+        return RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), Package(), name}).trimmed();
+    }
+
+    static QStringList Contents() {
+        QStringList paths;
+        const QString listing = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), Package()});
+        for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            paths << line.section(QLatin1Char(' '), -1).remove(QRegularExpression(QStringLiteral("^\\./")));
+        return paths;
+    }
+};
+
+TEST_F(DebPackageTest, ControlNamesTheProgramAndItsVersion) {
+    EXPECT_EQ(Field(QStringLiteral("Package")), ExecutableName);
+    EXPECT_EQ(Field(QStringLiteral("Version")), QStringLiteral(SETTINGS_VERSION));
+    EXPECT_EQ(Field(QStringLiteral("Architecture")),
+              RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).trimmed());
+    EXPECT_FALSE(Field(QStringLiteral("Maintainer")).isEmpty());
+    EXPECT_TRUE(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), Package()})
+                    .contains(QLatin1String("Description:")));
+}
+
+TEST_F(DebPackageTest, DependsComeFromTheLibrariesTheProgramLinks) {
+    const QStringList depends = Field(QStringLiteral("Depends")).split(QStringLiteral(", "));
+    // dpkg-shlibdeps names each library package with the least version the binary needs.
+    for (const char* library :
+         {"libc6 (>=", "libqt6core6 (>=", "libqt6gui6 (>=", "libqt6widgets6 (>=", "libjpeg62-turbo (>="}) {
+        const bool listed = std::any_of(depends.begin(), depends.end(), [&](const QString& depend) {
+            return depend.startsWith(QLatin1String(library));
+        });
+        EXPECT_TRUE(listed) << library << " in " << depends.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+TEST_F(DebPackageTest, DriverLibraryIsOnlySuggested) {
+    EXPECT_EQ(Field(QStringLiteral("Suggests")), QStringLiteral("libtaldrv1"));
+    EXPECT_FALSE(Field(QStringLiteral("Depends")).contains(QLatin1String("libtaldrv")));
+}
+
+TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
+    const QStringList contents = Contents();
+    QStringList expected = {QStringLiteral("usr/bin/") + ExecutableName,
+                            QStringLiteral("usr/share/applications/") + DesktopFile,
+                            QStringLiteral("usr/share/metainfo/") + MetainfoFile};
+    for (const int size : IconSizes)
+        expected << QStringLiteral("usr/") + IconPath(size);
+    for (const QString& path : expected)
+        EXPECT_TRUE(contents.contains(path)) << path.toStdString();
+}
+
+TEST_F(DebPackageTest, ProgramInThePackageIsStripped) {
+    const QString unpacked = FreshDirectory(BuildPath(QStringLiteral("package-test/unpacked")));
+    RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), Package(), unpacked});
+    const QString program = unpacked + QStringLiteral("/usr/bin/") + ExecutableName;
+    EXPECT_TRUE(RunTool(QStringLiteral("file"), {program}).contains(QLatin1String(", stripped")));
+}
+
+} // namespace
