@@ -3,6 +3,7 @@
 #include "platform/TForm.h"
 
 #include <QAbstractEventDispatcher>
+#include <QScopedValueRollback>
 
 namespace {
 TApplication::TMessageBoxHandler& MessageBoxHandler() {
@@ -41,7 +42,7 @@ void TApplication::SetOnIdle(TIdleEvent handler) {
 void TApplication::AboutToBlock() {
     // The queue is empty; the handler runs from the loop itself rather than
     // inside the dispatcher, so it may open windows and pump events freely.
-    if (!m_onIdle || !m_mainFormPainted || m_idleQueued)
+    if (!m_onIdle || !m_mainFormPainted || m_idleQueued || m_idleRunning)
         return;
     m_idleQueued = true;
     QMetaObject::invokeMethod(this, &TApplication::RunIdle, Qt::QueuedConnection);
@@ -49,6 +50,10 @@ void TApplication::AboutToBlock() {
 
 void TApplication::RunIdle() {
     m_idleQueued = false;
+    // The handler, or the error report it raises, may run an event loop of
+    // its own; the idle event does not fire inside it, so a handler that
+    // fails every time opens one report at a time.
+    const QScopedValueRollback running(m_idleRunning, true);
     Guarded([this] {
         bool done = true;
         TIdleEvent handler = m_onIdle;

@@ -61,6 +61,7 @@ private:
     QPointer<TForm> m_mainForm;
     bool m_mainFormPainted = false;
     bool m_idleQueued = false;
+    bool m_idleRunning = false;
     TIdleEvent m_onIdle;
 };
 
