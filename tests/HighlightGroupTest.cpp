@@ -64,7 +64,7 @@ protected:
     TPopupForm* Popup() const { return first->Popup(); }
 
     // A place of the main window far from every highlight and popup window.
-    void MoveOutside() { MoveTo(&form, QPoint(5, form.height() - 5)); }
+    void MoveOutside() { PopupTest::MoveOffBoard(form.BoardImage1, QPoint(5, form.height() - 5)); }
     void Hover(const TBoardHighlight* highlight) { MoveTo(&form, CentreOf(highlight)); }
     void Click(const TBoardHighlight* highlight) { ClickAt(&form, CentreOf(highlight)); }
     // A move onto the popup window's text box: the main window gets the leave.

@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace PopupTest {
@@ -40,6 +41,18 @@ inline void MoveTo(QWidget* window, QPoint pos) {
 inline void Park(QWidget* window) {
     MoveTo(window, QPoint(1, 1));
     MoveTo(window, QPoint(2, 2));
+}
+
+// Leaves the board as a pointer does: across a corner of the board image,
+// where no highlight lies, then to pos of the board's top-level window.
+// Crossing the board also brings Qt's record of the widget under the mouse
+// back in step after a window closed: offscreen, a closing window hands the
+// window beneath an enter at the platform's own cursor position, which these
+// moves do not set.
+inline void MoveOffBoard(const TBoardImage* board, QPoint pos) {
+    QWidget* window = board->window();
+    MoveTo(window, board->mapTo(window, QPoint(2, 2)));
+    MoveTo(window, pos);
 }
 
 // A left click at pos of the top-level widget window, with the cursor there.
@@ -194,3 +207,14 @@ public:
 };
 
 } // namespace PopupTest
+
+// Readable values of Qt's geometry types in test messages.
+inline void PrintTo(const QPoint& point, std::ostream* os) {
+    *os << "(" << point.x() << ", " << point.y() << ")";
+}
+inline void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << " x " << size.height();
+}
+inline void PrintTo(const QRect& rect, std::ostream* os) {
+    *os << "(" << rect.x() << ", " << rect.y() << ", " << rect.width() << " x " << rect.height() << ")";
+}

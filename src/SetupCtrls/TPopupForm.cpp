@@ -1,9 +1,9 @@
 #include "SetupCtrls/TPopupForm.h"
 
+#include "SetupCtrls/ReadOnlyMemo.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TRadioPanel.h"
-#include "SetupCtrls/ReadOnlyMemo.h"
 #include "platform/TAnchorKeeper.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
@@ -34,9 +34,12 @@ TPopupForm::TPopupForm(TBoardHighlight* builder) : TForm(builder, HostWindow(bui
     // A sizeable tool window whose small caption bar has only a close box.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    // The caption comes first: until a window holds its title, Qt measures
+    // the frame of a window with a shown parent one pixel short, and the
+    // outer sizes written below would come out a pixel too large.
+    SetCaption(builder->PopupCaption());
     int memoHeight = DefaultMemoHeight;
     const QPoint panelPlace = HostPanel(memoHeight);
-    SetCaption(builder->PopupCaption());
     SetWidth(std::max(MinimumWidth, Width()));
     SetHeight(std::max(MinimumHeight, Height()));
     setMinimumSize(size());
@@ -81,7 +84,8 @@ QPoint TPopupForm::DesignedPosition(QPoint panelPlace) const {
     const auto* board = qobject_cast<const TBoardImage*>(parent);
     const bool exactBoard = m_highlight->Parent()->IsClass("TBoardImage");
     if (m_highlight->RadioPanel() && exactBoard)
-        return QPoint(board->x() - (board->DesignLeft() - panelPlace.x()), board->y() - (board->DesignTop() - panelPlace.y()));
+        return QPoint(board->x() - (board->DesignLeft() - panelPlace.x()),
+                      board->y() - (board->DesignTop() - panelPlace.y()));
     if (m_highlight->RadioPanel())
         return parent->pos();
     return QPoint(parent->x(), parent->y() + parent->height() + 38);
@@ -97,21 +101,25 @@ void TPopupForm::AddControls(int memoHeight) {
     PopupStatus->setGeometry(0, ch - StatusHeight, cw, StatusHeight);
     anchors->Anchor(PopupStatus, akLeft | akRight | akBottom, client);
 
-    PreviousButton = AddButton("PreviousButton", QStringLiteral("Previous"), QRect(6, ch - 44, ButtonWidth, ButtonHeight),
-                               akLeft | akBottom, &TBoardHighlight::PreviousClick);
-    NextButton = AddButton("NextButton", QStringLiteral("Next"), QRect((cw - ButtonWidth) / 2, ch - 44, ButtonWidth, ButtonHeight),
+    PreviousButton =
+        AddButton("PreviousButton", QStringLiteral("Previous"), QRect(6, ch - 44, ButtonWidth, ButtonHeight),
+                  akLeft | akBottom, &TBoardHighlight::PreviousClick);
+    NextButton = AddButton("NextButton", QStringLiteral("Next"),
+                           QRect((cw - ButtonWidth) / 2, ch - 44, ButtonWidth, ButtonHeight),
                            TAnchors(akBottom), &TBoardHighlight::NextClick);
-    DoneButton = AddButton("DoneButton", QStringLiteral("Done"), QRect(cw - 64, ch - 44, ButtonWidth, ButtonHeight),
-                           akRight | akBottom, &TBoardHighlight::DoneClick);
+    DoneButton =
+        AddButton("DoneButton", QStringLiteral("Done"), QRect(cw - 64, ch - 44, ButtonWidth, ButtonHeight),
+                  akRight | akBottom, &TBoardHighlight::DoneClick);
 
-    StatusMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("StatusMemo"), QRect(6, ch - 50 - memoHeight, cw - 12, memoHeight));
+    StatusMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("StatusMemo"),
+                                 QRect(6, ch - 50 - memoHeight, cw - 12, memoHeight));
     if (TRadioPanel* panel = m_highlight->RadioPanel())
         StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
     anchors->Anchor(StatusMemo, akLeft | akTop | akRight | akBottom, client);
 }
 
-TButton* TPopupForm::AddButton(const char* name, const QString& caption, const QRect& bounds, TAnchors anchors,
-                               void (TBoardHighlight::*handler)(TComponent*)) {
+TButton* TPopupForm::AddButton(const char* name, const QString& caption, const QRect& bounds,
+                               TAnchors anchors, void (TBoardHighlight::*handler)(TComponent*)) {
     auto* button = new TButton(this, ClientArea());
     button->SetName(QLatin1String(name));
     button->SetCaption(caption);
