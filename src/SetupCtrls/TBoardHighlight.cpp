@@ -19,9 +19,13 @@ TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {
     SetHighlightType(htSettings);
 }
 
-TBoardHighlight::~TBoardHighlight() { delete m_popup.data(); }
+TBoardHighlight::~TBoardHighlight() {
+    delete m_popup.data();
+}
 
-bool TBoardHighlight::OnBoardImage() const { return Parent() && Parent()->IsClass("TBoardImage"); }
+bool TBoardHighlight::OnBoardImage() const {
+    return Parent() && Parent()->IsClass("TBoardImage");
+}
 
 bool TBoardHighlight::IsGroupMember(const TGraphicControl* control) const {
     const auto* other = qobject_cast<const TBoardHighlight*>(control);
@@ -172,11 +176,13 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* radioPanel) {
     // A panel serves one group only: a highlight of another group keeps it.
     for (TGraphicControl* child : Parent()->GraphicControls()) {
         const auto* other = qobject_cast<const TBoardHighlight*>(child);
-        if (!other || !other->IsClass("TBoardHighlight") || other == this || other->m_radioPanel != radioPanel)
+        if (!other || !other->IsClass("TBoardHighlight") || other == this ||
+            other->m_radioPanel != radioPanel)
             continue;
         if (!IsGroupMember(other)) {
             if (Parent()->IsDesigning())
-                TApplication::MessageBox({radioPanel->Name() + QStringLiteral(" has already been assigned to ") +
+                TApplication::MessageBox({radioPanel->Name() +
+                                              QStringLiteral(" has already been assigned to ") +
                                               other->Name() + QStringLiteral("."),
                                           QString(), QMessageBox::Critical, QMessageBox::Ok});
             return;
@@ -188,13 +194,17 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* radioPanel) {
     // While designing, the other members of the group may follow the change.
     const std::vector<TGraphicControl*> children = Parent()->GraphicControls();
     for (TGraphicControl* child : children) {
-        auto* member = static_cast<TBoardHighlight*>(child);
-        if (child == this || !IsGroupMember(child) || member->m_radioPanel == radioPanel)
+        // Only a member is a highlight: the parent may hold other controls too.
+        if (child == this || !IsGroupMember(child))
             continue;
-        const QString question = Name() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
-                                 member->Name() + QStringLiteral("?");
-        if (TApplication::MessageBox({question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
-            QMessageBox::Yes)
+        auto* member = static_cast<TBoardHighlight*>(child);
+        if (member->m_radioPanel == radioPanel)
+            continue;
+        const QString question =
+            Name() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
+            member->Name() + QStringLiteral("?");
+        if (TApplication::MessageBox({question, QString(), QMessageBox::Question,
+                                      QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes)
             member->LinkRadioPanel(radioPanel);
     }
 }
@@ -283,7 +293,8 @@ void TBoardHighlight::RegisterMenuItem() {
     }
     TComponent* owner = m_boardMenu->Owner();
     auto* category = new TMenuItem(owner);
-    category->SetName(owner ? BoardMenus::UniqueName(*owner, BoardMenus::CategoryStem(m_highlightType)) : QString());
+    category->SetName(owner ? BoardMenus::UniqueName(*owner, BoardMenus::CategoryStem(m_highlightType))
+                            : QString());
     category->SetCaption(caption);
     const QStringList after = BoardMenus::CaptionsAfter(m_highlightType);
     int place = static_cast<int>(top.size());
@@ -333,11 +344,17 @@ void TBoardHighlight::MenuItemClick(TComponent* Sender) {
     CMMouseLeave(0);
 }
 
-void TBoardHighlight::PreviousClick(TComponent*) { WalkTo(-1); }
+void TBoardHighlight::PreviousClick(TComponent*) {
+    WalkTo(-1);
+}
 
-void TBoardHighlight::NextClick(TComponent*) { WalkTo(+1); }
+void TBoardHighlight::NextClick(TComponent*) {
+    WalkTo(+1);
+}
 
-void TBoardHighlight::DoneClick(TComponent*) { ClosePopup(); }
+void TBoardHighlight::DoneClick(TComponent*) {
+    ClosePopup();
+}
 
 void TBoardHighlight::WalkTo(int step) {
     if (!m_boardMenu)
