@@ -1,3 +1,4 @@
+#include "platform/PlatformChoice.h"
 #include "platform/TApplication.h"
 #include "template/TMainForm.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    PlatformChoice::ApplyPlatformChoice();
     TApplication app(argc, argv);
     try {
         TMainForm mainForm;

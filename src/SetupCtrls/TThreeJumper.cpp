@@ -11,6 +11,7 @@ void TThreeJumper::SetJumperState(TJumperState state) {
         return;
     m_state = state;
     Invalidate();
+    AccessibleDescriptionChanged();
 }
 
 void TThreeJumper::SetBaseColor(TColor color) {
@@ -79,4 +80,20 @@ TJumperState TThreeJumper::NextState() const {
 void TThreeJumper::Click() {
     SetJumperState(NextState());
     TGraphicControl::Click();
+}
+
+QString TThreeJumper::AccessibleName() const {
+    return QStringLiteral("Three-pin jumper");
+}
+
+QString TThreeJumper::AccessibleDescription() const {
+    switch (m_state) {
+    case jsLeft:
+        return QStringLiteral("pins 1 and 2");
+    case jsRight:
+        return QStringLiteral("pins 2 and 3");
+    case jsOpen:
+        break;
+    }
+    return QStringLiteral("open");
 }

@@ -42,6 +42,10 @@ public:
 
     const TJumperRasters& Rasters() const { return m_rasters; }
 
+    QString AccessibleName() const override;
+    // The cap as a screen reader tells it.
+    QString AccessibleDescription() const override;
+
 protected:
     void Paint(TControlCanvas& canvas) override;
     void Click() override;

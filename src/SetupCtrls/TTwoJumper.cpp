@@ -13,6 +13,7 @@ void TTwoJumper::SetClosed(bool closed) {
         return;
     m_closed = closed;
     Invalidate();
+    AccessibleDescriptionChanged();
 }
 
 void TTwoJumper::SetBaseColor(TColor color) {
@@ -67,4 +68,12 @@ void TTwoJumper::Click() {
             panel->SelectJumper(this);
     }
     TGraphicControl::Click();
+}
+
+QString TTwoJumper::AccessibleName() const {
+    return QStringLiteral("Two-pin jumper");
+}
+
+QString TTwoJumper::AccessibleDescription() const {
+    return m_closed ? QStringLiteral("closed") : QStringLiteral("open");
 }

@@ -2,6 +2,8 @@
 
 #include "platform/TCustomControl.h"
 
+#include <QAccessible>
+
 TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
 
 TGraphicControl::~TGraphicControl() {
@@ -71,4 +73,13 @@ bool TGraphicControl::SetEvent(const QString& name, const TNotifyEvent& handler)
 void TGraphicControl::Click() {
     if (OnClick)
         OnClick(this);
+}
+
+void TGraphicControl::AccessibleDescriptionChanged() {
+    // Without a screen reader listening, the event would only build the
+    // control's accessible interface for nothing.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }

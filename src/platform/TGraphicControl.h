@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QString>
 
 class TControlCanvas;
 class TCustomControl;
@@ -54,8 +55,17 @@ public:
     bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
     TNotifyEvent OnClick;
 
+    // What a screen reader says of the control: a name, and its state in
+    // words. Both are empty unless the control has something to tell.
+    virtual QString AccessibleName() const { return {}; }
+    virtual QString AccessibleDescription() const { return {}; }
+
 protected:
     friend class TCustomControl;
+    friend class TGraphicControlAccessible;
+
+    // Tells screen readers that AccessibleDescription changed.
+    void AccessibleDescriptionChanged();
 
     virtual void Paint(TControlCanvas& canvas) = 0;
     // The platform's mouse-enter and mouse-leave notifications.

@@ -1,0 +1,28 @@
+#include "platform/AccessibleFactory.h"
+
+#include "platform/TCustomControl.h"
+#include "platform/TCustomControlAccessible.h"
+#include "platform/TGraphicControl.h"
+#include "platform/TGraphicControlAccessible.h"
+
+namespace AccessibleFactory {
+
+QAccessibleInterface* Create(const QString&, QObject* object) {
+    // Qt asks with the most derived class name first; the object's kind
+    // decides, so every class derived from the two bases is covered.
+    if (auto* control = qobject_cast<TGraphicControl*>(object))
+        return new TGraphicControlAccessible(control);
+    if (auto* host = qobject_cast<TCustomControl*>(object))
+        return new TCustomControlAccessible(host);
+    return nullptr;
+}
+
+void Install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&Create);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace AccessibleFactory

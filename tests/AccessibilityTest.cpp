@@ -1,0 +1,299 @@
+#include "SetupCtrls/TBoardHighlight.h"
+#include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/TPopupForm.h"
+#include "SetupCtrls/TRadioPanel.h"
+#include "SetupCtrls/TThreeJumper.h"
+#include "SetupCtrls/TTwoJumper.h"
+#include "platform/TComboBox.h"
+#include "template/TMainForm.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// What a screen reader finds in the main window: Qt's accessibility
+// interfaces, asked as a screen reader asks them.
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+std::string Text(const QAccessibleInterface* iface, QAccessible::Text type) {
+    return iface->text(type).toStdString();
+}
+
+// Every accessible element below root, depth first.
+void CollectDescendants(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child)
+            continue;
+        found.push_back(child);
+        CollectDescendants(child, found);
+    }
+}
+
+std::vector<QAccessibleInterface*> Descendants(QAccessibleInterface* root) {
+    std::vector<QAccessibleInterface*> found;
+    CollectDescendants(root, found);
+    return found;
+}
+
+QStringList NamesWithRole(QAccessibleInterface* root, QAccessible::Role role) {
+    QStringList names;
+    for (QAccessibleInterface* iface : Descendants(root))
+        if (iface->role() == role && !iface->state().invisible)
+            names << iface->text(QAccessible::Name);
+    return names;
+}
+
+void Press(QAccessibleInterface* iface) {
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+class AccessibilityFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.ShowMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return BoardPainted(); }));
+    }
+
+    bool BoardPainted() const {
+        for (const TGraphicControl* child : form.BoardImage1->GraphicControls())
+            if (!static_cast<const TBoardHighlight*>(child)->Prepared())
+                return false;
+        return form.BoardImage1->PositionRecorded();
+    }
+
+    TBoardHighlight* Highlight(const char* name) const {
+        return dynamic_cast<TBoardHighlight*>(form.FindComponent(QString::fromLatin1(name)));
+    }
+
+    // Opens the option's popup window the way a screen reader user does: by
+    // pressing one of its highlights.
+    TPopupForm* OpenPopup(const char* highlightName) {
+        TBoardHighlight* highlight = Highlight(highlightName);
+        Press(Accessible(highlight));
+        return highlight->Popup();
+    }
+
+    TMainForm form;
+};
+
+struct THighlightCase {
+    const char* Name;
+    const char* AccessibleName;
+    QRect Bounds; // on the board image
+};
+
+void PrintTo(const THighlightCase& highlightCase, std::ostream* os) {
+    *os << highlightCase.Name;
+}
+
+const std::vector<THighlightCase> HighlightCases = {
+    {"ProtocolHighlight1", "Communication Protocol", QRect(232, 337, 14, 22)},
+    {"ProtocolHighlight2", "Communication Protocol", QRect(521, 110, 14, 22)},
+    {"TermoutHighlight", "Output Termination", QRect(125, 326, 14, 22)},
+    {"TerminHighlight", "Input Termination", QRect(125, 350, 14, 22)},
+    {"ClockHighlight", "Clock Rate", QRect(404, 152, 22, 14)},
+};
+
+TEST_F(AccessibilityFixture, BoardImageOffersItsHighlightsAsNamedButtonsInChildOrder) {
+    QAccessibleInterface* board = Accessible(form.BoardImage1);
+    ASSERT_NE(board, nullptr);
+    // The board image has no child widgets: its children are the highlights.
+    ASSERT_EQ(board->childCount(), static_cast<int>(HighlightCases.size()));
+    for (int i = 0; i < board->childCount(); ++i) {
+        SCOPED_TRACE(HighlightCases[i].Name);
+        QAccessibleInterface* child = board->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->object(), form.BoardImage1->GraphicControls()[i]);
+        EXPECT_EQ(child->object()->objectName().toStdString(), HighlightCases[i].Name);
+        EXPECT_EQ(child->role(), QAccessible::Button);
+        EXPECT_EQ(Text(child, QAccessible::Name), HighlightCases[i].AccessibleName);
+        EXPECT_FALSE(child->state().invisible);
+        EXPECT_EQ(board->indexOfChild(child), i);
+        ASSERT_NE(child->parent(), nullptr);
+        EXPECT_EQ(child->parent()->object(), form.BoardImage1);
+        EXPECT_EQ(child->window(), form.windowHandle());
+    }
+    EXPECT_EQ(board->child(board->childCount()), nullptr);
+}
+
+class HighlightPlaces : public AccessibilityFixture, public ::testing::WithParamInterface<THighlightCase> {};
+
+TEST_P(HighlightPlaces, LiesWhereItIsPaintedOnTheScreen) {
+    const THighlightCase& c = GetParam();
+    TBoardImage* board = form.BoardImage1;
+    QAccessibleInterface* highlight = Accessible(Highlight(c.Name));
+    const QRect onScreen(board->mapToGlobal(c.Bounds.topLeft()), c.Bounds.size());
+    EXPECT_EQ(highlight->rect(), onScreen);
+
+    QAccessibleInterface* boardIface = Accessible(board);
+    EXPECT_EQ(boardIface->childAt(onScreen.center().x(), onScreen.center().y()), highlight);
+    EXPECT_EQ(boardIface->childAt(onScreen.left(), onScreen.top()), highlight);
+    EXPECT_EQ(boardIface->childAt(onScreen.right(), onScreen.bottom()), highlight);
+    EXPECT_NE(boardIface->childAt(onScreen.right() + 1, onScreen.top()), highlight);
+    EXPECT_NE(boardIface->childAt(onScreen.left(), onScreen.bottom() + 1), highlight);
+    EXPECT_NE(boardIface->childAt(onScreen.left() - 1, onScreen.top()), highlight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Highlights, HighlightPlaces, ::testing::ValuesIn(HighlightCases),
+                         [](const ::testing::TestParamInfo<THighlightCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST_F(AccessibilityFixture, PointOnThePhotographBesideTheHighlightsIsNoChild) {
+    QAccessibleInterface* board = Accessible(form.BoardImage1);
+    const QPoint bare = form.BoardImage1->mapToGlobal(QPoint(10, 10));
+    EXPECT_EQ(board->childAt(bare.x(), bare.y()), nullptr);
+}
+
+TEST_F(AccessibilityFixture, HiddenHighlightIsInvisibleAndCannotBePressed) {
+    TBoardHighlight* highlight = Highlight("ClockHighlight");
+    highlight->SetVisible(false);
+    QAccessibleInterface* iface = Accessible(highlight);
+    EXPECT_TRUE(iface->state().invisible);
+    EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(highlight->Popup(), nullptr);
+    const QPoint centre = form.BoardImage1->mapToGlobal(highlight->BoundsRect().center());
+    EXPECT_EQ(Accessible(form.BoardImage1)->childAt(centre.x(), centre.y()), nullptr);
+}
+
+TEST_F(AccessibilityFixture, PressingAHighlightOpensItsPopupAndKeepsItOpen) {
+    TPopupForm* popup = OpenPopup("ClockHighlight");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(Highlight("ClockHighlight")->Pinned());
+    QAccessibleInterface* window = Accessible(popup);
+    EXPECT_EQ(Text(window, QAccessible::Name), "Clock Rate");
+}
+
+TEST_F(AccessibilityFixture, PopupButtonsHaveNames) {
+    TPopupForm* popup = OpenPopup("ProtocolHighlight2");
+    ASSERT_NE(popup, nullptr);
+    const QStringList buttons = NamesWithRole(Accessible(popup), QAccessible::PushButton);
+    for (const char* name : {"Previous", "Next", "Done"})
+        EXPECT_TRUE(buttons.contains(QLatin1String(name)))
+            << name << " in " << buttons.join(u',').toStdString();
+}
+
+TEST_F(AccessibilityFixture, MenuBarItemsHaveNamesWithoutMnemonicMarks) {
+    const QStringList items = NamesWithRole(Accessible(form.menuBar()), QAccessible::MenuItem);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_TRUE(items.contains(QStringLiteral("File")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Help")));
+    for (const QString& item : items) {
+        EXPECT_FALSE(item.isEmpty());
+        EXPECT_FALSE(item.contains(QLatin1Char('&'))) << item.toStdString();
+    }
+}
+
+TEST_F(AccessibilityFixture, EveryButtonOfEveryShownWindowHasAName) {
+    OpenPopup("TermoutHighlight");
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        QAccessibleInterface* root = Accessible(window);
+        EXPECT_FALSE(root->text(QAccessible::Name).isEmpty());
+        for (QAccessibleInterface* iface : Descendants(root)) {
+            const QAccessible::Role role = iface->role();
+            if (iface->state().invisible || (role != QAccessible::PushButton && role != QAccessible::Button &&
+                                             role != QAccessible::MenuItem))
+                continue;
+            EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty())
+                << "role " << role << " of " << iface->object()->metaObject()->className();
+        }
+    }
+}
+
+struct TJumperCase {
+    const char* Jumper;
+    const char* Highlight; // whose popup window shows the jumper
+    const char* Name;
+    const char* Before;
+    const char* AfterPress;
+};
+
+void PrintTo(const TJumperCase& jumperCase, std::ostream* os) {
+    *os << jumperCase.Jumper;
+}
+
+class JumperStates : public AccessibilityFixture, public ::testing::WithParamInterface<TJumperCase> {};
+
+TEST_P(JumperStates, TellsItsStateAndPressMovesTheCapAsAClickDoes) {
+    const TJumperCase& c = GetParam();
+    ASSERT_NE(OpenPopup(c.Highlight), nullptr);
+    auto* jumper = dynamic_cast<TGraphicControl*>(form.FindComponent(QString::fromLatin1(c.Jumper)));
+    ASSERT_NE(jumper, nullptr);
+    QAccessibleInterface* iface = Accessible(jumper);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(Text(iface, QAccessible::Name), c.Name);
+    EXPECT_EQ(Text(iface, QAccessible::Description), c.Before);
+    const QRect onScreen(jumper->Parent()->mapToGlobal(jumper->BoundsRect().topLeft()),
+                         jumper->BoundsRect().size());
+    EXPECT_EQ(iface->rect(), onScreen);
+    QAccessibleInterface* panel = Accessible(jumper->Parent());
+    EXPECT_EQ(panel->childAt(onScreen.center().x(), onScreen.center().y()), iface);
+    ASSERT_GE(panel->indexOfChild(iface), 0);
+    EXPECT_EQ(panel->child(panel->indexOfChild(iface)), iface);
+
+    Press(iface);
+    EXPECT_EQ(Text(iface, QAccessible::Description), c.AfterPress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumpers, JumperStates,
+    ::testing::Values(TJumperCase{"ClockJumper", "ClockHighlight", "Three-pin jumper", "pins 1 and 2",
+                                  "pins 2 and 3"},
+                      TJumperCase{"TermoutJumper", "TermoutHighlight", "Two-pin jumper", "closed", "open"},
+                      TJumperCase{"TerminateInJumper", "TerminHighlight", "Two-pin jumper", "closed", "open"},
+                      TJumperCase{"_422Jumper", "ProtocolHighlight1", "Two-pin jumper", "open", "closed"}),
+    [](const ::testing::TestParamInfo<TJumperCase>& info) { return std::string(info.param.Jumper); });
+
+TEST_F(AccessibilityFixture, PressOnAJumperChangesTheComboBoxAsAClickDoes) {
+    ASSERT_NE(OpenPopup("ClockHighlight"), nullptr);
+    const int before = form.ClockBox->currentIndex();
+    Press(Accessible(form.ClockJumper));
+    EXPECT_NE(form.ClockBox->currentIndex(), before);
+}
+
+TEST_F(AccessibilityFixture, OpenThreePinJumperIsToldOpen) {
+    form.ClockJumper->SetAllowOpen(true);
+    form.ClockJumper->SetJumperState(jsOpen);
+    EXPECT_EQ(Text(Accessible(form.ClockJumper), QAccessible::Description), "open");
+    form.ClockJumper->SetJumperState(jsRight);
+    EXPECT_EQ(Text(Accessible(form.ClockJumper), QAccessible::Description), "pins 2 and 3");
+}
+
+TEST_F(AccessibilityFixture, OptionPanelListsItsWidgetsAndThenItsJumpers) {
+    QAccessibleInterface* panel = Accessible(form.ProtocolPanel);
+    const int jumpers = static_cast<int>(form.ProtocolPanel->GraphicControls().size());
+    ASSERT_EQ(jumpers, 2);
+    const int widgets = panel->childCount() - jumpers;
+    ASSERT_GT(widgets, 0); // the labels and the combo box
+    EXPECT_EQ(panel->child(widgets)->object(), form._422Jumper);
+    EXPECT_EQ(panel->child(widgets + 1)->object(), form._485Jumper);
+    EXPECT_EQ(panel->child(widgets + 2), nullptr);
+    EXPECT_EQ(panel->indexOfChild(Accessible(form._485Jumper)), widgets + 1);
+    EXPECT_EQ(panel->indexOfChild(Accessible(form.ClockJumper)), -1);
+    for (int i = 0; i < widgets; ++i)
+        EXPECT_TRUE(panel->child(i)->object()->isWidgetType());
+}
+
+} // namespace
