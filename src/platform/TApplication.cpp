@@ -1,5 +1,6 @@
 #include "platform/TApplication.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/TForm.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,6 +16,7 @@ TApplication::TMessageBoxHandler& MessageBoxHandler() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends when its main form closes, not when its last window does.
     setQuitOnLastWindowClosed(false);
+    AccessibleFactory::Install();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TApplication::AboutToBlock);
 }
