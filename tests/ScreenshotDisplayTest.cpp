@@ -1,0 +1,86 @@
+#include "RealDisplay.h"
+#include "RunningProgram.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// The program's main window as a user first sees it once the help window is
+// closed. With SETTINGS_WRITE_SCREENSHOT set, the picture becomes the
+// screenshot that the README and the package's description show.
+
+namespace {
+
+// Whether the window is on the screen; a window that is gone is not.
+bool Viewable(const QString& windowId) {
+    try {
+        return RealDisplay::Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId})
+            .contains("Map State: IsViewable");
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+bool IsWhite(QRgb pixel) {
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// The screen inside rect once two screenshots in a row agree: the window
+// manager and the program have finished drawing.
+QImage SettledScreen(const QRect& rect) {
+    QImage last;
+    QImage settled;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            const QImage now = RealDisplay::Screenshot().copy(rect);
+            if (now == last) {
+                settled = now;
+                return true;
+            }
+            last = now;
+            return false;
+        },
+        20000);
+    if (!done)
+        throw std::runtime_error("the screen does not settle");
+    return settled;
+}
+
+TEST(ScreenshotDisplay, MainWindowWithThePhotographOnceTheHelpWindowIsClosed) {
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    // Out of the way of every highlight, so that none is hovered.
+    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
+
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
+    const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));
+    RealDisplay::CloseWindow(help);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Viewable(help); }, 10000));
+
+    const RealDisplay::TWindowPlace place = RealDisplay::WindowPlace(mainWindow);
+    const QImage shot = SettledScreen(place.Outer());
+    ASSERT_EQ(shot.size(), place.Outer().size());
+
+    // The photograph in the middle of the client area, white around it.
+    const QPoint clientOrigin = place.Client.topLeft() - place.Outer().topLeft();
+    const QPoint middle = clientOrigin + QPoint(place.Client.width() / 2, place.Client.height() / 2);
+    int photoPixels = 0;
+    for (int dx = -100; dx < 100; ++dx)
+        photoPixels += IsWhite(shot.pixel(middle.x() + dx, middle.y())) ? 0 : 1;
+    EXPECT_EQ(photoPixels, 200);
+    EXPECT_TRUE(IsWhite(shot.pixel(clientOrigin.x() + 10, place.Client.height() - 10 + clientOrigin.y())));
+
+    if (qEnvironmentVariableIsSet("SETTINGS_WRITE_SCREENSHOT")) {
+        const QString file = QStringLiteral(SETTINGS_SOURCE_DIR "/packaging/screenshot.png");
+        ASSERT_TRUE(shot.save(file)) << file.toStdString();
+        EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), shot);
+    }
+
+    RealDisplay::CloseWindow(mainWindow);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+}
+
+} // namespace
