@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomControl(owner) {
     m_picture.OnChange = [this] { RefreshFromPicture(); };
@@ -125,10 +126,18 @@ void TBoardImage::DrawPicture(QImage& surface, const QRect& dirty) {
     }
     const TJPEGImage* graphic = m_picture.Graphic();
     const QRect target = PictureRect();
-    if (!graphic || target.isEmpty())
+    // Only the dirty part: a ring's change of look repaints a few pixels.
+    const QRect visible = target & dirty;
+    if (!graphic || visible.isEmpty())
         return;
-    QPainter painter(&surface);
-    painter.drawImage(target.topLeft(), graphic->Scaled(target.size()));
+    // Both are 32-bit pixel rows: a plain copy, without a painter's set-up.
+    const QImage& scaled = graphic->Scaled(target.size());
+    const std::size_t rowBytes = std::size_t(visible.width()) * sizeof(QRgb);
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(scaled.constScanLine(y - target.top()));
+        auto* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
+        std::memcpy(row + visible.left(), source + (visible.left() - target.left()), rowBytes);
+    }
 }
 
 QSize TBoardImage::ParentOuterSize() const {

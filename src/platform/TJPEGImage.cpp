@@ -1,7 +1,10 @@
 #include "platform/TJPEGImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -53,9 +56,13 @@ bool ReadRows(Decoder& d, unsigned char* bits, qsizetype stride) {
     if (setjmp(d.errors.jump))
         return false;
     jpeg_start_decompress(&d.info);
+    // Several rows a call: each call is a trip through the library's stages.
     while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW row = bits + stride * d.info.output_scanline;
-        jpeg_read_scanlines(&d.info, &row, 1);
+        JSAMPROW rows[16];
+        const JDIMENSION count = std::min<JDIMENSION>(16, d.info.output_height - d.info.output_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = bits + stride * (d.info.output_scanline + i);
+        jpeg_read_scanlines(&d.info, rows, count);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -99,15 +106,28 @@ const QImage& TJPEGImage::Scaled(const QSize& size) const {
     if (m_scaled.size() == size)
         return m_scaled;
     m_scaled = QImage(size, QImage::Format_RGB32);
+    if (m_scaled.isNull())
+        return m_scaled;
     const qint64 pw = m_image.width(), ph = m_image.height();
     const qint64 w = size.width(), h = size.height();
+    // The source pixel under the centre of the target pixel; the columns are
+    // the same on every row, so they are worked out once.
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    for (qint64 x = 0; x < w; ++x)
+        columns[static_cast<std::size_t>(x)] = static_cast<int>(((2 * x + 1) * pw) / (2 * w));
+    int previousRow = -1;
     for (qint64 y = 0; y < h; ++y) {
-        // The source pixel under the centre of the target pixel.
         const int sy = static_cast<int>(((2 * y + 1) * ph) / (2 * h));
-        const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(sy));
         auto* target = reinterpret_cast<QRgb*>(m_scaled.scanLine(static_cast<int>(y)));
+        if (sy == previousRow) {
+            // Enlarged: this row repeats the one above.
+            std::memcpy(target, m_scaled.constScanLine(static_cast<int>(y - 1)), std::size_t(w) * sizeof(QRgb));
+            continue;
+        }
+        previousRow = sy;
+        const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(sy));
         for (qint64 x = 0; x < w; ++x)
-            target[x] = source[((2 * x + 1) * pw) / (2 * w)];
+            target[x] = source[columns[static_cast<std::size_t>(x)]];
     }
     return m_scaled;
 }
