@@ -1,0 +1,123 @@
+// One change of a highlight's look as the user causes it: the mouse moves
+// onto the ring, the board image hit-tests it and hands it the enter, the
+// ring invalidates itself, and the window paints and flushes the frame.
+// Beside it, the floor: the same rectangle repainted in an empty window of
+// the same size.
+#include "SetupCtrls/TBoardHighlight.h"
+#include "SetupCtrls/TBoardImage.h"
+#include "platform/TForm.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+const QRect RingBounds(404, 152, 22, 14);
+const QSize WindowSize(800, 600);
+
+QByteArray BoardPhotograph() {
+    QFile file(QStringLiteral(":/template/board.jpg"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// A window with the board image at its design place and one ring that only
+// changes its look on hover (no popup window).
+class HoverWindow {
+public:
+    HoverWindow() {
+        m_form.resize(WindowSize);
+        m_board = new TBoardImage(&m_form);
+        m_board->SetParentComponent(&m_form);
+        m_board->setGeometry(100, 29, 600, 542);
+        m_board->SetAutoSize(false);
+        m_board->SetStretch(true);
+        m_board->SetPictureStream(BoardPhotograph());
+        m_ring = new TBoardHighlight(&m_form);
+        m_ring->SetParent(m_board);
+        m_ring->SetBounds(RingBounds.x(), RingBounds.y(), RingBounds.width(), RingBounds.height());
+        m_ring->SetCreatePopup(false);
+        m_form.show();
+        m_exposed = QTest::qWaitForWindowExposed(&m_form);
+    }
+
+    bool Ready() const { return m_exposed && m_ring->Prepared(); }
+    bool Hovered() const { return m_ring->Hovered(); }
+
+    // In window coordinates.
+    QPoint Inside() const { return m_board->mapTo(&m_form, RingBounds.center()); }
+    QPoint Outside() const { return m_board->mapTo(&m_form, QPoint(10, 10)); }
+
+    // The move as the application hands it to the window, which finds the
+    // widget under it; the frame is painted when the loop next runs.
+    void MoveMouse(const QPoint& position) {
+        QWindow* window = m_form.windowHandle();
+        QMouseEvent move(QEvent::MouseMove, position, window->mapToGlobal(position), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    }
+    void Rest() {
+        MoveMouse(Outside());
+        m_ring->Unhover();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    TForm m_form{nullptr};
+    TBoardImage* m_board;
+    TBoardHighlight* m_ring;
+    bool m_exposed = false;
+};
+
+// Both benchmarks time only their measured step, with the monotonic clock:
+// pausing the benchmark's own timers costs system calls of their own.
+template <class Step> void TimeStep(benchmark::State& state, Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+}
+
+void HoverLookChange(benchmark::State& state) {
+    HoverWindow window;
+    window.Rest();
+    if (!window.Ready())
+        state.SkipWithError("the ring was not painted");
+    for (auto _ : state) {
+        TimeStep(state, [&] {
+            window.MoveMouse(window.Inside());
+            QCoreApplication::processEvents();
+        });
+        if (!window.Hovered())
+            state.SkipWithError("the mouse did not reach the ring");
+        window.Rest();
+    }
+}
+BENCHMARK(HoverLookChange)->UseManualTime();
+
+void EmptyWindowRepaint(benchmark::State& state) {
+    QWidget window;
+    window.resize(WindowSize);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        state.SkipWithError("the window was not exposed");
+    const QRect dirty = RingBounds.translated(100, 29);
+    const auto repaint = [&] {
+        window.update(dirty);
+        QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        TimeStep(state, repaint);
+        // As the ring is put back to rest between the hover steps.
+        repaint();
+    }
+}
+BENCHMARK(EmptyWindowRepaint)->UseManualTime();
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "StartupTrace.h"
+
+#include <QFile>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+
+namespace StartupTrace {
+
+void ReportMoment(const char* what) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("%s %lld\n", what,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(stdout);
+}
+
+void ReportPeakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            std::printf("rss %lld\n", line.mid(6).trimmed().split(' ').first().toLongLong());
+            std::fflush(stdout);
+        }
+    }
+}
+
+bool PaintedFrame(const QObject* receiver, const QEvent* event, const QWindow* window) {
+    return window && receiver == window && window->isExposed() &&
+           (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest);
+}
+
+} // namespace StartupTrace

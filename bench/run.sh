@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Measures the program beside its floors and prints four ratios with their
+# targets. Release build in build-bench.
+#   start-up    process start to the first complete frame (board and rings
+#               painted) and to the help window on the screen (less its fixed
+#               100 ms delay), beside a bare Qt window with a menu bar; the two
+#               start in turns under a private Xvfb with openbox, medians of RUNS
+#               runs each (15 unless given)
+#   memory      peak resident memory at those moments, beside the bare window
+#   hover       one change of a ring's look, from the mouse event to the painted
+#               frame, beside a repaint of the same rectangle in an empty window
+#               of the same size (medians of 10 repetitions, wall time)
+#   photograph  decode and stretch to 600 x 542, beside libjpeg-turbo's plain
+#               decode of the same stream (medians of 10 repetitions, CPU time)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+source scripts/display.sh
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth x11-utils openbox
+export LC_ALL=C
+RUNS=${RUNS:-15}
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSETTINGS_BUILD_BENCH=ON -DSETTINGS_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench -j2 --target StartupProbe BareWindow ProgramBench >/dev/null
+
+runtime_dir=$(mktemp -d)
+chmod 700 "$runtime_dir"
+export XDG_RUNTIME_DIR="$runtime_dir"
+start_display
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# start_once PROGRAM OUT: one start; appends "frame_ms help_ms frame_kB help_kB"
+# to OUT (help fields "-" for the bare window).
+start_once() {
+    local start output
+    start=${EPOCHREALTIME/./}
+    output=$(timeout 60 "$1")
+    awk -v start="$start" '
+        $1 == "frame" { frame = ($2 - start) / 1000 }
+        $1 == "help"  { help = ($2 - start) / 1000 }
+        $1 == "rss"   { rss[++n] = $2 }
+        END { printf "%.1f %s %d %s\n", frame, (help == "" ? "-" : sprintf("%.1f", help)), rss[1], (n > 1 ? rss[2] : "-") }
+    ' <<<"$output" >>"$2"
+}
+
+samples=$(mktemp -d)
+trap 'rm -rf "$samples" "$runtime_dir"; stop_display' EXIT
+echo "Starting each program $RUNS times..." >&2
+for ((run = 0; run < RUNS; ++run)); do
+    start_once build-bench/bench/BareWindow "$samples/bare"
+    start_once build-bench/bench/StartupProbe "$samples/program"
+done
+bare_frame=$(cut -d' ' -f1 "$samples/bare" | median)
+bare_kb=$(cut -d' ' -f3 "$samples/bare" | median)
+frame=$(cut -d' ' -f1 "$samples/program" | median)
+help=$(cut -d' ' -f2 "$samples/program" | median)
+frame_kb=$(cut -d' ' -f3 "$samples/program" | median)
+help_kb=$(cut -d' ' -f4 "$samples/program" | median)
+help_less_delay=$(awk -v h="$help" 'BEGIN { printf "%.1f", h - 100 }')
+
+echo "Running the in-process benchmarks..." >&2
+csv=$(QT_QPA_PLATFORM=offscreen build-bench/bench/ProgramBench --benchmark_repetitions=10 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
+# bench_time NAME COLUMN: the median of a benchmark, in microseconds (3: wall, 4: CPU).
+bench_time() {
+    awk -F, -v name="\"$1_median\"" -v column="$2" '$1 == name {
+        scale = ($5 == "ns") ? 0.001 : ($5 == "ms") ? 1000 : 1
+        printf "%.1f", $column * scale }' <<<"$csv"
+}
+hover=$(bench_time HoverLookChange/manual_time 3)
+empty=$(bench_time EmptyWindowRepaint/manual_time 3)
+photo=$(bench_time PhotographDecodeAndStretch 4)
+libjpeg=$(bench_time LibjpegDecode 4)
+
+printf '%-34s %6s   %s\n' "Measure" "Ratio" "Target  (program / floor)"
+printf '%-34s %6s   %s\n' "Start-up to the first frame" "$(ratio "$frame" "$bare_frame")" \
+    "<= 1.2  ($frame ms / $bare_frame ms)"
+printf '%-34s %6s   %s\n' "Start-up to the help window" "$(ratio "$help_less_delay" "$bare_frame")" \
+    "<= 1.2  ($help ms less 100 ms / $bare_frame ms)"
+printf '%-34s %6s   %s\n' "Peak memory at the first frame" "$(ratio "$frame_kb" "$bare_kb")" \
+    "<= 1.25 ($frame_kb kB / $bare_kb kB)"
+printf '%-34s %6s   %s\n' "Peak memory at the help window" "$(ratio "$help_kb" "$bare_kb")" \
+    "<= 1.25 ($help_kb kB / $bare_kb kB)"
+printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$empty")" "<= 1.5  ($hover us / $empty us)"
+printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
