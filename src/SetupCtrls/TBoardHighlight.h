@@ -51,6 +51,7 @@ public:
     // The title without "&", and the identifier made from it.
     QString PopupCaption() const { return m_popupCaption; }
     QString ItemName() const { return m_itemName; }
+    QString AccessibleName() const override { return PopupCaption(); }
 
     TColor RingColor() const { return m_ringColor; }
     float RestIntensity() const { return m_restIntensity; }
