@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Random use of the sanitizer build on a private Xvfb with openbox: EVENTS
+# (20000 unless given) random pointer moves, clicks, key presses, menu
+# shortcuts and typing. Fails when the program crashes, hangs or reports a
+# sanitizer finding. SETTINGS_RANDOM_SEED repeats a run.
+#   scripts/random-use.sh [EVENTS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+source scripts/display.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+runtime_dir=$(mktemp -d)
+chmod 700 "$runtime_dir"
+export XDG_RUNTIME_DIR="$runtime_dir"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target Settings RandomUseTest
+# Never on the user's own desktop: the events go to whatever window is there.
+unset DISPLAY
+start_display
+SETTINGS_RANDOM_EVENTS="${1:-20000}" QT_QPA_PLATFORM=xcb build-asan/tests/RandomUseTest
