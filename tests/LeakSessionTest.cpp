@@ -1,0 +1,81 @@
+#include "RealDisplay.h"
+#include "RunningProgram.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A whole session with the sanitizer build on the real display: the guided
+// walk through every option's popup window, every popup from the Settings
+// menu, the help and support windows, and File, Exit. At its end the leak
+// checker looks at everything left over: the program must end cleanly, with
+// no report about memory of its own.
+
+namespace {
+
+void Xdotool(const QStringList& arguments) {
+    RealDisplay::Tool(QStringLiteral("xdotool"), arguments);
+}
+
+void PressKeys(const QString& windowId, const QStringList& keys) {
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    for (const QString& key : keys)
+        Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+}
+
+// Clicks a popup window's button in the row at the bottom of its client area:
+// Previous at the left, Next in the middle, Done at the right.
+enum class PopupButton { Previous, Next, Done };
+
+void ClickPopupButton(const QString& popup, PopupButton button) {
+    const QRect client = RealDisplay::WindowPlace(popup).Client;
+    const int x = button == PopupButton::Previous ? 6 + 29
+                  : button == PopupButton::Next   ? client.width() / 2
+                                                  : client.width() - 64 + 29;
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), popup});
+    RealDisplay::MovePointer(client.topLeft() + QPoint(x, client.height() - 44 + 12));
+    Xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+TEST(LeakSession, EveryWindowOpensAndTheProgramEndsWithoutALeak) {
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
+    const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));
+
+    // Start begins the walk; Next goes through the options in menu order.
+    PressKeys(help, {QStringLiteral("Return")});
+    const QStringList options = {QStringLiteral("Communication Protocol"),
+                                 QStringLiteral("Output Termination"), QStringLiteral("Input Termination"),
+                                 QStringLiteral("Clock Rate")};
+    QString popup = program.WaitForWindow(options.front(), 10000);
+    for (qsizetype i = 1; i < options.size(); ++i) {
+        ClickPopupButton(popup, PopupButton::Next);
+        popup = program.WaitForWindow(options[i], 10000);
+    }
+    ClickPopupButton(popup, PopupButton::Previous);
+    popup = program.WaitForWindow(options[2], 10000);
+    ClickPopupButton(popup, PopupButton::Done);
+
+    // The Settings menu opens each option's popup by its letter.
+    for (const QString& letter :
+         {QStringLiteral("c"), QStringLiteral("o"), QStringLiteral("i"), QStringLiteral("r")})
+        PressKeys(mainWindow, {QStringLiteral("alt+s"), letter});
+    for (const QString& option : options)
+        program.WaitForWindow(option, 10000);
+
+    PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("o")});
+    program.WaitForWindow(QStringLiteral("Instructions for Settings utility"), 10000);
+    PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("t")});
+    program.WaitForWindow(QStringLiteral("Technical Support"), 10000);
+
+    PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    const int exitCode = program.WaitForExit(60000);
+    const QByteArray errors = program.ErrorOutput();
+    EXPECT_EQ(exitCode, 0) << errors.constData();
+    EXPECT_FALSE(errors.contains("LeakSanitizer")) << errors.constData();
+}
+
+} // namespace
