@@ -93,10 +93,17 @@ bool HasSanitizerReport(const QByteArray& errors) {
     return errors.contains("Sanitizer") || errors.contains("runtime error:");
 }
 
-// Runs xdotool without caring whether the command found its target: a key
-// sent while no window has the focus is lost, as it is for a user.
-void SendToDisplay(const QStringList& commands) {
-    QProcess::execute(QStringLiteral("xdotool"), commands);
+// Runs xdotool and returns its exit code. What it says about a target that
+// is gone is no finding: a key sent while no window has the focus is lost,
+// as it is for a user.
+int SendToDisplay(const QStringList& commands) {
+    QProcess xdotool;
+    xdotool.setStandardOutputFile(QProcess::nullDevice());
+    xdotool.setStandardErrorFile(QProcess::nullDevice());
+    xdotool.start(QStringLiteral("xdotool"), commands);
+    if (!xdotool.waitForFinished(60000) || xdotool.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return xdotool.exitCode();
 }
 
 class RandomUse : public ::testing::Test {
@@ -135,8 +142,7 @@ protected:
     // started again.
     void CheckAlive() {
         CollectErrors();
-        if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), m_mainWindow}) ==
-            0)
+        if (SendToDisplay({QStringLiteral("windowactivate"), m_mainWindow}) == 0)
             return;
         ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(20000));
         Start();
