@@ -1,7 +1,6 @@
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -110,15 +109,8 @@ class RandomUse : public ::testing::Test {
 protected:
     void Start() {
         m_program = std::make_unique<TRunningProgram>(QStringLiteral(SETTINGS_BINARY));
-        m_errors.clear();
         m_mainWindow = m_program->WaitForWindow(MainTitle);
         ++m_starts;
-    }
-
-    // Keeps the program's error output flowing: a full pipe would stop it.
-    void CollectErrors() {
-        QCoreApplication::processEvents();
-        m_errors += m_program->ErrorOutput();
     }
 
     // Waits for the program's end; fails unless it ended by itself with exit
@@ -131,17 +123,16 @@ protected:
         } catch (const std::runtime_error& error) {
             failure = error.what();
         }
-        CollectErrors();
-        ASSERT_EQ(failure, "") << m_errors.constData();
-        EXPECT_EQ(exitCode, 0) << m_errors.constData();
-        EXPECT_FALSE(HasSanitizerReport(m_errors)) << m_errors.constData();
+        const QByteArray errors = m_program->ErrorOutput();
+        ASSERT_EQ(failure, "") << errors.constData();
+        EXPECT_EQ(exitCode, 0) << errors.constData();
+        EXPECT_FALSE(HasSanitizerReport(errors)) << errors.constData();
     }
 
     // Brings the main window back to the front (a click may have minimized
     // it); a program whose window is gone must have ended cleanly, and is
     // started again.
     void CheckAlive() {
-        CollectErrors();
         if (SendToDisplay({QStringLiteral("windowactivate"), m_mainWindow}) == 0)
             return;
         ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(20000));
@@ -150,7 +141,6 @@ protected:
 
     std::unique_ptr<TRunningProgram> m_program;
     QString m_mainWindow;
-    QByteArray m_errors;
     int m_starts = 0;
 };
 
