@@ -1,10 +1,9 @@
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 #include "SetupCtrls/RingBlend.h"
-#include "platform/TJPEGImage.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -14,7 +13,8 @@
 
 namespace {
 
-const QSize BoardSize(600, 542);
+using ProgramOnScreen::BoardPhoto;
+using ProgramOnScreen::BoardSize;
 
 struct THighlightPlace {
     const char* name;
@@ -26,15 +26,6 @@ const std::vector<THighlightPlace> Highlights = {
     {"TermoutHighlight", QRect(125, 326, 14, 22)},   {"TerminHighlight", QRect(125, 350, 14, 22)},
     {"ClockHighlight", QRect(404, 152, 22, 14)},
 };
-
-// The photograph as the board image draws it: stretched to its size.
-QImage BoardPhoto() {
-    QFile file(QStringLiteral(":/template/board.jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the board photograph is missing");
-    const TJPEGImage jpeg(file.readAll());
-    return jpeg.Scaled(BoardSize).convertToFormat(QImage::Format_RGB32);
-}
 
 QImage RestLookOver(const QImage& background) {
     QImage look = background;

@@ -1,3 +1,4 @@
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
@@ -14,29 +15,9 @@
 
 namespace {
 
-void Xdotool(const QStringList& arguments) {
-    RealDisplay::Tool(QStringLiteral("xdotool"), arguments);
-}
-
-void PressKeys(const QString& windowId, const QStringList& keys) {
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    for (const QString& key : keys)
-        Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
-}
-
-// Clicks a popup window's button in the row at the bottom of its client area:
-// Previous at the left, Next in the middle, Done at the right.
-enum class PopupButton { Previous, Next, Done };
-
-void ClickPopupButton(const QString& popup, PopupButton button) {
-    const QRect client = RealDisplay::WindowPlace(popup).Client;
-    const int x = button == PopupButton::Previous ? 6 + 29
-                  : button == PopupButton::Next   ? client.width() / 2
-                                                  : client.width() - 64 + 29;
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), popup});
-    RealDisplay::MovePointer(client.topLeft() + QPoint(x, client.height() - 44 + 12));
-    Xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
+using ProgramOnScreen::ClickPopupButton;
+using ProgramOnScreen::TPopupButton;
+using RealDisplay::PressKeys;
 
 TEST(LeakSession, EveryWindowOpensAndTheProgramEndsWithoutALeak) {
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
@@ -52,12 +33,12 @@ TEST(LeakSession, EveryWindowOpensAndTheProgramEndsWithoutALeak) {
                                  QStringLiteral("Clock Rate")};
     QString popup = program.WaitForWindow(options.front(), 10000);
     for (qsizetype i = 1; i < options.size(); ++i) {
-        ClickPopupButton(popup, PopupButton::Next);
+        ClickPopupButton(popup, TPopupButton::Next);
         popup = program.WaitForWindow(options[i], 10000);
     }
-    ClickPopupButton(popup, PopupButton::Previous);
+    ClickPopupButton(popup, TPopupButton::Previous);
     popup = program.WaitForWindow(options[2], 10000);
-    ClickPopupButton(popup, PopupButton::Done);
+    ClickPopupButton(popup, TPopupButton::Done);
 
     // The Settings menu opens each option's popup by its letter.
     for (const QString& letter :

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Whether the window is on the screen; a window that is gone is not.
-bool Viewable(const QString& windowId) {
-    try {
-        return RealDisplay::Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId})
-            .contains("Map State: IsViewable");
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-}
-
 bool IsWhite(QRgb pixel) {
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
@@ -58,7 +48,7 @@ TEST(ScreenshotDisplay, MainWindowWithThePhotographOnceTheHelpWindowIsClosed) {
     const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
     const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));
     RealDisplay::CloseWindow(help);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Viewable(help); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(help); }, 10000));
 
     const RealDisplay::TWindowPlace place = RealDisplay::WindowPlace(mainWindow);
     const QImage shot = SettledScreen(place.Outer());

@@ -8,20 +8,6 @@
 
 namespace {
 
-bool Viewable(const QString& windowId) {
-    return RealDisplay::Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId})
-        .contains("Map State: IsViewable");
-}
-
-void Xdotool(const QStringList& arguments) {
-    RealDisplay::Tool(QStringLiteral("xdotool"), arguments);
-}
-
-void PressKeys(const QString& windowId, const QString& keys) {
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-}
-
 bool IsWhite(QRgb pixel) {
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
@@ -48,14 +34,14 @@ TEST(SupportDisplay, HelpWindowAfterThePaintEnterHidesItAndTheHelpMenuShowsSuppo
         photoPixels += IsWhite(screen.pixel(x, bandY)) ? 0 : 1;
     EXPECT_GT(photoPixels, helpPlace.width() / 2);
 
-    PressKeys(help, QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Viewable(help); }, 10000)) << "Enter presses Start";
+    RealDisplay::PressKeys(help, {QStringLiteral("Return")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(help); }, 10000))
+        << "Enter presses Start";
 
-    PressKeys(mainWindow, QStringLiteral("alt+h"));
-    Xdotool({QStringLiteral("key"), QStringLiteral("t")});
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("t")});
     const QString support = program.WaitForWindow(QStringLiteral("Technical Support"), 10000);
-    EXPECT_TRUE(Viewable(support));
-    EXPECT_FALSE(Viewable(help));
+    EXPECT_TRUE(RealDisplay::Viewable(support));
+    EXPECT_FALSE(RealDisplay::Viewable(help));
 
     RealDisplay::CloseWindow(mainWindow);
     EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();

@@ -80,10 +80,31 @@ void MovePointer(const QPoint& screenPosition) {
                                      QString::number(screenPosition.y())});
 }
 
-void CloseWindow(const QString& windowId) {
+void Click() {
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Activate(const QString& windowId) {
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    Tool(QStringLiteral("xdotool"),
-         {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+}
+
+void PressKeys(const QString& windowId, const QStringList& keys) {
+    Activate(windowId);
+    for (const QString& key : keys)
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+}
+
+bool Viewable(const QString& windowId) {
+    try {
+        return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId})
+            .contains("Map State: IsViewable");
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+void CloseWindow(const QString& windowId) {
+    PressKeys(windowId, {QStringLiteral("alt+F4")});
 }
 
 } // namespace RealDisplay

@@ -31,6 +31,21 @@ TWindowPlace WindowPlace(const QString& windowId);
 
 void MovePointer(const QPoint& screenPosition);
 
+// Presses and releases the left button where the pointer is.
+void Click();
+
+// Makes the window the active one and waits until it is.
+void Activate(const QString& windowId);
+
+// Activates the window, then presses each key (xdotool's names, such as
+// "Return" or "alt+f") in turn.
+void PressKeys(const QString& windowId, const QStringList& keys);
+
+// Whether the window is on the screen. Qt gives a closed window's native
+// window up and makes a new one when it shows again: a window gone is not
+// viewable.
+bool Viewable(const QString& windowId);
+
 // Activates the window and presses Alt+F4, which the window manager turns
 // into a close request.
 void CloseWindow(const QString& windowId);

@@ -1,0 +1,67 @@
+#include "ProgramOnScreen.h"
+
+#include "RealDisplay.h"
+#include "platform/TJPEGImage.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRect>
+
+#include <stdexcept>
+
+namespace ProgramOnScreen {
+namespace {
+
+QRgb Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+// Whether the screen shows the photograph's top-left quarter with its
+// top-left corner at origin; every 5th pixel.
+bool ShowsPhotoAt(const QImage& screen, const QImage& photo, QPoint origin) {
+    if (!screen.rect().contains(QRect(origin, photo.size())))
+        return false;
+    for (int y = 0; y < 100; y += 5)
+        for (int x = 0; x < 120; x += 5)
+            if (Rgb(screen, origin.x() + x, origin.y() + y) != Rgb(photo, x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+QImage BoardPhoto() {
+    QFile file(QStringLiteral(":/template/board.jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the board photograph is missing");
+    const TJPEGImage jpeg(file.readAll());
+    return jpeg.Scaled(BoardSize).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QPoint> FindBoard(const QString& mainWindow) {
+    const QImage photo = BoardPhoto();
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        const RealDisplay::TWindowPlace window = RealDisplay::WindowPlace(mainWindow);
+        const QImage screen = RealDisplay::Screenshot();
+        const QRect outer = window.Outer();
+        const QPoint centred = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
+                                                                (outer.height() - BoardSize.height()) / 2);
+        for (int menuBar = 0; menuBar <= 100; ++menuBar)
+            if (ShowsPhotoAt(screen, photo, centred + QPoint(0, menuBar)))
+                return centred + QPoint(0, menuBar);
+    }
+    return std::nullopt;
+}
+
+void ClickPopupButton(const QString& popup, TPopupButton button) {
+    const QRect client = RealDisplay::WindowPlace(popup).Client;
+    const int x = button == TPopupButton::Previous ? 6 + 29
+                  : button == TPopupButton::Next   ? client.width() / 2
+                                                   : client.width() - 64 + 29;
+    RealDisplay::Activate(popup);
+    RealDisplay::MovePointer(client.topLeft() + QPoint(x, client.height() - 44 + 12));
+    RealDisplay::Click();
+}
+
+} // namespace ProgramOnScreen
