@@ -1,4 +1,6 @@
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
+#include "RunningProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,19 @@ TMetainfo ReadMetainfo(const QString& path) {
     return info;
 }
 
+// Starts an installed copy of the program on the real display and checks that
+// it comes up as the build tree's program does: the main window with the
+// photograph where it belongs and the help window; File, Exit ends it cleanly.
+void ExpectRunsLikeTheBuildTree(const QString& program) {
+    TRunningProgram running(program);
+    const QString mainWindow = running.WaitForWindow(QStringLiteral("Setup"));
+    RealDisplay::CloseWindow(running.WaitForWindow(QStringLiteral("Instructions for Settings utility")));
+    EXPECT_TRUE(ProgramOnScreen::FindBoard(mainWindow))
+        << "the photograph is not where the board image belongs";
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    EXPECT_EQ(running.WaitForExit(60000), 0) << running.ErrorOutput().constData();
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -133,6 +148,10 @@ TEST_F(InstallTest, ProgramIsInstalledUnderItsOwnNameAndRuns) {
     EXPECT_TRUE(program.isExecutable());
     EXPECT_FALSE(QFileInfo::exists(Installed(QStringLiteral("bin/Settings"))));
     EXPECT_TRUE(RunTool(QStringLiteral("file"), {program.filePath()}).contains(QLatin1String(", stripped")));
+}
+
+TEST_F(InstallTest, InstalledProgramRunsOnTheRealDisplay) {
+    ExpectRunsLikeTheBuildTree(Installed(QStringLiteral("bin/") + ExecutableName));
 }
 
 TEST_F(InstallTest, DesktopFileValidates) {
@@ -205,6 +224,13 @@ protected:
         return RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), Package(), name}).trimmed();
     }
 
+    // The package's program, unpacked afresh.
+    static QString UnpackedProgram() {
+        const QString unpacked = FreshDirectory(BuildPath(QStringLiteral("package-test/unpacked")));
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), Package(), unpacked});
+        return unpacked + QStringLiteral("/usr/bin/") + ExecutableName;
+    }
+
     static QStringList Contents() {
         QStringList paths;
         const QString listing = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), Package()});
@@ -253,10 +279,11 @@ TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
 }
 
 TEST_F(DebPackageTest, ProgramInThePackageIsStripped) {
-    const QString unpacked = FreshDirectory(BuildPath(QStringLiteral("package-test/unpacked")));
-    RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), Package(), unpacked});
-    const QString program = unpacked + QStringLiteral("/usr/bin/") + ExecutableName;
-    EXPECT_TRUE(RunTool(QStringLiteral("file"), {program}).contains(QLatin1String(", stripped")));
+    EXPECT_TRUE(RunTool(QStringLiteral("file"), {UnpackedProgram()}).contains(QLatin1String(", stripped")));
+}
+
+TEST_F(DebPackageTest, ProgramFromThePackageRunsOnTheRealDisplay) {
+    ExpectRunsLikeTheBuildTree(UnpackedProgram());
 }
 
 } // namespace
