@@ -84,16 +84,25 @@ template <class Step> void TimeStep(benchmark::State& state, Step step) {
     state.SetIterationTime(elapsed.count());
 }
 
+// The measured steps, kept out of line so that a profiler can single them
+// out (valgrind --tool=callgrind --toggle-collect='*HoverStep*').
+[[gnu::noinline]] void HoverStep(HoverWindow& window) {
+    window.MoveMouse(window.Inside());
+    QCoreApplication::processEvents();
+}
+
+[[gnu::noinline]] void RepaintStep(QWidget& window, const QRect& dirty) {
+    window.update(dirty);
+    QCoreApplication::processEvents();
+}
+
 void HoverLookChange(benchmark::State& state) {
     HoverWindow window;
     window.Rest();
     if (!window.Ready())
         state.SkipWithError("the ring was not painted");
     for (auto _ : state) {
-        TimeStep(state, [&] {
-            window.MoveMouse(window.Inside());
-            QCoreApplication::processEvents();
-        });
+        TimeStep(state, [&] { HoverStep(window); });
         if (!window.Hovered())
             state.SkipWithError("the mouse did not reach the ring");
         window.Rest();
@@ -108,10 +117,7 @@ void EmptyWindowRepaint(benchmark::State& state) {
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was not exposed");
     const QRect dirty = RingBounds.translated(100, 29);
-    const auto repaint = [&] {
-        window.update(dirty);
-        QCoreApplication::processEvents();
-    };
+    const auto repaint = [&] { RepaintStep(window, dirty); };
     for (auto _ : state) {
         TimeStep(state, repaint);
         // As the ring is put back to rest between the hover steps.

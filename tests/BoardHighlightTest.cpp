@@ -6,6 +6,7 @@
 #include "template/TMainForm.h"
 
 #include <QMetaProperty>
+#include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,10 +38,10 @@ public:
     }
 
 protected:
-    void PaintFace(QImage& surface, const QRect& dirty) override {
+    void paintEvent(QPaintEvent* event) override {
         ++Paints;
-        DirtySincePaintsReset |= dirty;
-        TCustomControl::PaintFace(surface, dirty);
+        DirtySincePaintsReset |= event->rect();
+        TCustomControl::paintEvent(event);
     }
 };
 

@@ -254,6 +254,12 @@ void TBoardHighlight::Paint(TControlCanvas& canvas) {
     canvas.Draw(ChosenBitmap());
 }
 
+// Once prepared, a look is a whole copy of the rectangle with its ring drawn
+// in; while designing, every paint captures the surface beneath anew.
+bool TBoardHighlight::Opaque() const {
+    return m_prepared && !IsDesigning() && ChosenBitmap().size() == BoundsRect().size();
+}
+
 void TBoardHighlight::PrepareLooks(const TControlCanvas& canvas) {
     ++m_preparationCount;
     // The canvas yields a Width x Height block of 32-bit pixels, which sizes all three looks.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "SetupCtrls/SetupTypes.h"
+#include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "platform/PlatformTypes.h"
-#include "SetupCtrls/TPopupForm.h"
 #include "platform/TGraphicControl.h"
 
 #include <QImage>
@@ -103,6 +103,7 @@ public:
 
 protected:
     void Paint(TControlCanvas& canvas) override;
+    bool Opaque() const override;
     void MouseEnter() override { CMMouseEnter(0); }
     void MouseLeave() override { CMMouseLeave(0); }
 

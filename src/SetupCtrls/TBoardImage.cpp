@@ -120,6 +120,8 @@ void TBoardImage::PaintFace(QImage& surface, const QRect& dirty) {
 }
 
 void TBoardImage::DrawPicture(QImage& surface, const QRect& dirty) {
+    if (dirty.isEmpty())
+        return;
     if (!m_opaque) {
         QPainter painter(&surface);
         painter.fillRect(dirty, QColor::fromRgb(ColorToRgb(clBtnFace)));

@@ -26,10 +26,12 @@ void TControlCanvas::Draw(const QImage& image) {
         return;
     const QImage source =
         image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    uchar* const surfaceBits = m_surface.bits();
+    const qsizetype surfaceStride = m_surface.bytesPerLine();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - placed.top())) +
                            (visible.left() - placed.left());
-        auto* to = reinterpret_cast<QRgb*>(m_surface.scanLine(y)) + visible.left();
+        auto* to = reinterpret_cast<QRgb*>(surfaceBits + y * surfaceStride) + visible.left();
         // The fourth byte of a control's pixels means nothing; the surface keeps it opaque.
         for (int x = 0; x < visible.width(); ++x)
             to[x] = from[x] | 0xFF000000u;

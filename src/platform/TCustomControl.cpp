@@ -45,6 +45,8 @@ void TCustomControl::InvalidateRect(const QRect& rect) {
 }
 
 void TCustomControl::PaintFace(QImage& surface, const QRect& dirty) {
+    if (dirty.isEmpty())
+        return;
     QPainter painter(&surface);
     painter.fillRect(dirty, QColor::fromRgb(ColorToRgb(m_color)));
 }
@@ -53,22 +55,44 @@ void TCustomControl::paintEvent(QPaintEvent* event) {
     Guarded([&] {
         if (m_surface.size() != size())
             m_surface = QImage(size(), QImage::Format_RGB32);
-        const QRect dirty = event->rect() & m_surface.rect();
-        PaintFace(m_surface, dirty);
-        PaintGraphicControls(dirty);
+        // Rectangle by rectangle: the rings of a group light up together at
+        // places far apart, and each is repainted on its own.
         QPainter painter(this);
-        painter.drawImage(dirty, m_surface, dirty);
+        for (const QRect& rect : event->region()) {
+            const QRect dirty = rect & m_surface.rect();
+            if (dirty.isEmpty())
+                continue;
+            // The face still runs when an opaque child hides it, with nothing to draw.
+            const std::size_t first = FirstVisibleLayer(dirty);
+            PaintFace(m_surface, first == 0 ? dirty : QRect());
+            PaintGraphicControls(dirty, first);
+            painter.drawImage(dirty, m_surface, dirty);
+        }
     });
 }
 
-void TCustomControl::PaintGraphicControls(const QRect& dirty) {
+// Where painting dirty starts: 0 for the face, n for the n-th child when
+// that child is opaque and covers dirty, so nothing beneath it shows. A ring
+// changing its look repaints only itself this way.
+std::size_t TCustomControl::FirstVisibleLayer(const QRect& dirty) const {
+    for (std::size_t i = m_graphics.size(); i > 0; --i) {
+        const TGraphicControl* control = m_graphics[i - 1];
+        if (control->Visible() && control->Opaque() && control->BoundsRect().contains(dirty))
+            return i;
+    }
+    return 0;
+}
+
+void TCustomControl::PaintGraphicControls(const QRect& dirty, std::size_t first) {
     // A child's paint may reorder the list (bring to front), so walk a copy
     // and skip children that left meanwhile.
-    const std::vector<TGraphicControl*> controls = m_graphics;
+    const std::vector<TGraphicControl*> controls(
+        m_graphics.begin() + std::ptrdiff_t(first == 0 ? 0 : first - 1), m_graphics.end());
     for (TGraphicControl* control : controls) {
         if (std::find(m_graphics.begin(), m_graphics.end(), control) == m_graphics.end())
             continue;
-        if (!control->Visible() || control->BoundsRect().isEmpty() || !control->BoundsRect().intersects(dirty))
+        if (!control->Visible() || control->BoundsRect().isEmpty() ||
+            !control->BoundsRect().intersects(dirty))
             continue;
         TControlCanvas canvas(m_surface, control->BoundsRect());
         control->Paint(canvas);
@@ -77,7 +101,10 @@ void TCustomControl::PaintGraphicControls(const QRect& dirty) {
 
 void TCustomControl::mouseMoveEvent(QMouseEvent* event) {
     Guarded([&] { SetHovered(GraphicControlAt(event->position().toPoint())); });
-    QWidget::mouseMoveEvent(event);
+    // The move stops here: the control under the pointer is the one that
+    // gets it, and handing a copy to every parent up to the window costs
+    // more than the hover itself.
+    event->accept();
 }
 
 void TCustomControl::mousePressEvent(QMouseEvent* event) {

@@ -37,7 +37,8 @@ public:
 protected:
     friend class TGraphicControl;
 
-    // Paints the control's own face on the surface, at least inside dirty.
+    // Paints the control's own face on the surface, at least inside dirty,
+    // which is empty when opaque windowless children hide all of it.
     virtual void PaintFace(QImage& surface, const QRect& dirty);
 
     void paintEvent(QPaintEvent* event) override;
@@ -52,7 +53,8 @@ private:
     void RemoveGraphicControl(TGraphicControl* control);
     void BringGraphicControlToFront(TGraphicControl* control);
     void SetHovered(TGraphicControl* control);
-    void PaintGraphicControls(const QRect& dirty);
+    void PaintGraphicControls(const QRect& dirty, std::size_t first);
+    std::size_t FirstVisibleLayer(const QRect& dirty) const;
 
     std::vector<TGraphicControl*> m_graphics;
     TGraphicControl* m_hovered = nullptr;

@@ -68,6 +68,9 @@ protected:
     void AccessibleDescriptionChanged();
 
     virtual void Paint(TControlCanvas& canvas) = 0;
+    // Whether the next Paint sets every pixel of the control's rectangle
+    // without reading what lies beneath: the parent then skips painting that.
+    virtual bool Opaque() const { return false; }
     // The platform's mouse-enter and mouse-leave notifications.
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
