@@ -1,6 +1,8 @@
 // The board photograph as the program gets it on the screen: decoded once and
-// stretched to the board image's 600 x 542 pixels. Beside it, the floor: the
-// plain libjpeg-turbo decode of the same stream into a buffer.
+// stretched to the board image's 600 x 542 pixels, straight onto the surface
+// that the board image paints on (which lives as long as the control, not
+// the picture). Beside it, the floor: the plain libjpeg-turbo decode of the
+// same stream into a buffer.
 #include "platform/TJPEGImage.h"
 
 #include <QFile>
@@ -20,9 +22,11 @@ QByteArray BoardPhotograph() {
 
 void PhotographDecodeAndStretch(benchmark::State& state) {
     const QByteArray stream = BoardPhotograph();
+    QImage surface(600, 542, QImage::Format_RGB32);
     for (auto _ : state) {
         const TJPEGImage picture(stream);
-        benchmark::DoNotOptimize(picture.Scaled(QSize(600, 542)).constBits());
+        picture.DrawStretched(surface, surface.rect(), surface.rect());
+        benchmark::DoNotOptimize(surface.constBits());
     }
 }
 BENCHMARK(PhotographDecodeAndStretch);

@@ -61,7 +61,10 @@ help_kb=$(cut -d' ' -f4 "$samples/program" | median)
 help_less_delay=$(awk -v h="$help" 'BEGIN { printf "%.1f", h - 100 }')
 
 echo "Running the in-process benchmarks..." >&2
+# The repetitions of all benchmarks run in a random interleaved order, so that
+# a slow spell of the machine weighs on the program and its floor alike.
 csv=$(QT_QPA_PLATFORM=offscreen build-bench/bench/ProgramBench --benchmark_repetitions=10 \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
 # bench_time NAME COLUMN: the median of a benchmark, in microseconds (3: wall, 4: CPU).
 bench_time() {

@@ -1,10 +1,12 @@
+#include "TestImages.h"
 #include "platform/TJPEGImage.h"
 #include "platform/TPicture.h"
-#include "TestImages.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -41,6 +43,44 @@ TEST(JpegImage, ScalesByTheNearestSourcePixel) {
             EXPECT_EQ(scaled.pixel(x, y), image.Image().pixel((2 * x + 1) * 4 / 16, (2 * y + 1) * 2 / 6));
 }
 
+struct TStretchCase {
+    const char* name;
+    QRect place; // where the picture is stretched to on a 40 x 30 target
+    QRect clip;
+};
+
+class DrawStretched : public ::testing::TestWithParam<TStretchCase> {};
+
+// Inside the clip the target shows the picture scaled to the place's size,
+// moved to the place; every other pixel stays as it was.
+TEST_P(DrawStretched, DrawsThePlacedScaledPictureInsideTheClipOnly) {
+    const TJPEGImage image(QuadrantJpeg(16, 12));
+    const QRect place = GetParam().place;
+    const QImage scaled = image.Scaled(place.size());
+    const QRgb untouched = qRgb(1, 2, 3);
+    QImage target(40, 30, QImage::Format_RGB32);
+    target.fill(untouched);
+
+    image.DrawStretched(target, place, GetParam().clip);
+
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const bool drawn = place.contains(x, y) && GetParam().clip.contains(x, y);
+            const QRgb expected = drawn ? scaled.pixel(x - place.left(), y - place.top()) : untouched;
+            ASSERT_EQ(target.pixel(x, y), expected) << "at " << x << ", " << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DrawStretched,
+    ::testing::Values(TStretchCase{"WholeTarget", QRect(0, 0, 40, 30), QRect(0, 0, 40, 30)},
+                      TStretchCase{"EnlargedPartOfIt", QRect(0, 0, 40, 30), QRect(7, 5, 9, 6)},
+                      TStretchCase{"NaturalSizeMoved", QRect(10, 8, 16, 12), QRect(0, 0, 40, 30)},
+                      TStretchCase{"ShrunkAndClipped", QRect(3, 4, 11, 7), QRect(5, 0, 40, 9)},
+                      TStretchCase{"PlaceBeyondTheTarget", QRect(-10, 20, 60, 20), QRect(0, 0, 40, 30)},
+                      TStretchCase{"ClipOutsideThePlace", QRect(0, 0, 10, 10), QRect(20, 20, 5, 5)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadStream {
     const char* name;
     QByteArray (*make)();
@@ -55,7 +95,8 @@ TEST_P(BrokenStreams, AreAClearErrorAndNoPicture) {
         picture.LoadFromJpeg(GetParam().make());
         FAIL() << "no error for " << GetParam().name;
     } catch (const EInvalidGraphic& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String("The picture cannot be shown: ")))
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what()).startsWith(QLatin1String("The picture cannot be shown: ")))
             << error.what();
     }
     EXPECT_EQ(picture.Width(), 16) << "the old picture must stay";
@@ -65,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, BrokenStreams,
     ::testing::Values(BadStream{"empty", [] { return QByteArray(); }},
                       BadStream{"text", [] { return QByteArray("This is not a picture at all."); }},
-                      BadStream{"png", [] {
+                      BadStream{"png",
+                                [] {
                                     QImage image(8, 8, QImage::Format_RGB32);
                                     image.fill(Qt::red);
                                     QByteArray png;
@@ -76,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       BadStream{"truncated", [] { return BoardPhotograph().left(9000); }},
                       BadStream{"header only", [] { return BoardPhotograph().left(600); }},
-                      BadStream{"corrupt marker", [] {
+                      BadStream{"corrupt marker",
+                                [] {
                                     QByteArray stream = BoardPhotograph();
                                     for (int i = 200; i < 400; ++i)
                                         stream[i] = char(0xFF);

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <cmath>
-#include <cstring>
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomControl(owner) {
     m_picture.OnChange = [this] { RefreshFromPicture(); };
@@ -132,14 +131,8 @@ void TBoardImage::DrawPicture(QImage& surface, const QRect& dirty) {
     const QRect visible = target & dirty;
     if (!graphic || visible.isEmpty())
         return;
-    // Both are 32-bit pixel rows: a plain copy, without a painter's set-up.
-    const QImage& scaled = graphic->Scaled(target.size());
-    const std::size_t rowBytes = std::size_t(visible.width()) * sizeof(QRgb);
-    for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(scaled.constScanLine(y - target.top()));
-        auto* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
-        std::memcpy(row + visible.left(), source + (visible.left() - target.left()), rowBytes);
-    }
+    // Straight from the decoded picture onto the surface, without a painter's set-up.
+    graphic->DrawStretched(surface, target, visible);
 }
 
 QSize TBoardImage::ParentOuterSize() const {

@@ -102,32 +102,44 @@ QImage Decode(const QByteArray& stream) {
 
 TJPEGImage::TJPEGImage(const QByteArray& stream) : m_stream(stream), m_image(Decode(stream)) {}
 
-const QImage& TJPEGImage::Scaled(const QSize& size) const {
-    if (m_scaled.size() == size)
-        return m_scaled;
-    m_scaled = QImage(size, QImage::Format_RGB32);
-    if (m_scaled.isNull())
-        return m_scaled;
+QImage TJPEGImage::Scaled(const QSize& size) const {
+    QImage scaled(size, QImage::Format_RGB32);
+    if (!scaled.isNull())
+        DrawStretched(scaled, scaled.rect(), scaled.rect());
+    return scaled;
+}
+
+void TJPEGImage::DrawStretched(QImage& target, const QRect& place, const QRect& clip) const {
+    const QRect visible = place & clip & target.rect();
+    if (visible.isEmpty() || m_image.isNull())
+        return;
     const qint64 pw = m_image.width(), ph = m_image.height();
-    const qint64 w = size.width(), h = size.height();
+    const qint64 w = place.width(), h = place.height();
     // The source pixel under the centre of the target pixel; the columns are
     // the same on every row, so they are worked out once.
-    std::vector<int> columns(static_cast<std::size_t>(w));
-    for (qint64 x = 0; x < w; ++x)
-        columns[static_cast<std::size_t>(x)] = static_cast<int>(((2 * x + 1) * pw) / (2 * w));
+    std::vector<int> columns(static_cast<std::size_t>(visible.width()));
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+        const qint64 tx = x - place.left();
+        columns[static_cast<std::size_t>(x - visible.left())] =
+            static_cast<int>(((2 * tx + 1) * pw) / (2 * w));
+    }
+    const std::size_t rowBytes = std::size_t(visible.width()) * sizeof(QRgb);
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     int previousRow = -1;
-    for (qint64 y = 0; y < h; ++y) {
-        const int sy = static_cast<int>(((2 * y + 1) * ph) / (2 * h));
-        auto* target = reinterpret_cast<QRgb*>(m_scaled.scanLine(static_cast<int>(y)));
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const qint64 ty = y - place.top();
+        const int sy = static_cast<int>(((2 * ty + 1) * ph) / (2 * h));
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + visible.left();
         if (sy == previousRow) {
             // Enlarged: this row repeats the one above.
-            std::memcpy(target, m_scaled.constScanLine(static_cast<int>(y - 1)), std::size_t(w) * sizeof(QRgb));
+            std::memcpy(row, reinterpret_cast<const QRgb*>(bits + (y - 1) * stride) + visible.left(),
+                        rowBytes);
             continue;
         }
         previousRow = sy;
         const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(sy));
-        for (qint64 x = 0; x < w; ++x)
-            target[x] = source[columns[static_cast<std::size_t>(x)]];
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            row[i] = source[columns[i]];
     }
-    return m_scaled;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <stdexcept>
 
 // Raised for picture data that cannot be shown.
@@ -22,11 +23,14 @@ public:
     const QImage& Image() const { return m_image; }
     const QByteArray& Stream() const { return m_stream; }
 
-    // The picture scaled to size, cached for the last size asked for.
-    const QImage& Scaled(const QSize& size) const;
+    // Draws the picture stretched onto place in target, a 32-bit RGB image,
+    // but only the pixels inside clip. Nothing in between is kept: a paint
+    // writes straight into its surface.
+    void DrawStretched(QImage& target, const QRect& place, const QRect& clip) const;
+    // The picture scaled to size, as a new image.
+    QImage Scaled(const QSize& size) const;
 
 private:
     QByteArray m_stream;
     QImage m_image;
-    mutable QImage m_scaled;
 };
