@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Random use of the sanitizer build on a private Xvfb with openbox: EVENTS
-# (20000 unless given) random pointer moves, clicks, key presses, menu
-# shortcuts and typing. Fails when the program crashes, hangs or reports a
-# sanitizer finding. SETTINGS_RANDOM_SEED repeats a run.
+# Random use of the sanitizer build: EVENTS (20000 unless given) random
+# pointer moves, clicks, key presses, menu shortcuts and typing, first against
+# the program on a private Xvfb with openbox, then in process against its main
+# window, where the promises of the option controls and menus are checked
+# after every step. Fails when the program crashes, hangs, reports a
+# sanitizer finding or breaks a promise. SETTINGS_RANDOM_SEED repeats a run.
 #   scripts/random-use.sh [EVENTS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +20,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 cmake --preset asan >/dev/null
-cmake --build --preset asan --target Settings RandomUseTest
+cmake --build --preset asan --target Settings RandomUseTest RandomInvariantsTest
 # Never on the user's own desktop: the events go to whatever window is there.
 unset DISPLAY
 start_display
 SETTINGS_RANDOM_EVENTS="${1:-20000}" QT_QPA_PLATFORM=xcb build-asan/tests/RandomUseTest
+SETTINGS_RANDOM_EVENTS="${1:-20000}" QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen.json" \
+    build-asan/tests/RandomInvariantsTest

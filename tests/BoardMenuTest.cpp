@@ -169,6 +169,25 @@ TEST_F(MainFormMenus, AnItemOpensPinsAndFocusesItsPopupAndClickedAgainClosesIt) 
     EXPECT_FALSE(item->Action()->isChecked());
 }
 
+TEST_F(MainFormMenus, AClickOnTheRingAfterItsWindowClosedUnderThePointerOpensAndPinsItAgain) {
+    TBoardHighlight* highlight = Highlight("ClockHighlight");
+    TMenuItem* item = ItemOf(*Settings(), Clock);
+    PopupTest::MoveTo(&form, PopupTest::CentreOf(highlight));
+    ASSERT_TRUE(
+        QTest::qWaitFor([highlight] { return highlight->Popup() && highlight->Popup()->isVisible(); }));
+    item->Action()->trigger(); // pins it
+    item->Action()->trigger(); // closes it; the pointer stays on the ring
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(highlight->Popup()->isHidden());
+
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, PopupTest::CentreOf(highlight));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(highlight->Popup()->isVisible());
+    EXPECT_TRUE(highlight->Pinned());
+    EXPECT_TRUE(highlight->Hovered());
+    EXPECT_TRUE(item->Checked());
+}
+
 TEST_F(MainFormMenus, TheCheckedItemClosesTheWindowThatAnotherMemberBuilt) {
     // The item belongs to the first protocol highlight; the second builds the window.
     PopupTest::MoveTo(&form, PopupTest::CentreOf(Highlight("ProtocolHighlight2")));

@@ -2,6 +2,7 @@
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TPopupForm.h"
+#include "SetupCtrls/TTwoJumper.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
 #include "platform/TCustomControl.h"
@@ -113,7 +114,8 @@ protected:
 TEST_F(ProtocolGroup, HoverOpensOneSharedPopupAndLeavingToOutsideClosesIt) {
     ExpectState(GroupState::Idle);
     EXPECT_EQ(Popup(), nullptr);
-    form.ProtocolBox->SetItemIndex(1);
+    form._422Jumper->SetClosed(true);
+    form._485Jumper->SetClosed(false);
 
     Hover(first);
     ExpectState(GroupState::Open);
@@ -121,10 +123,13 @@ TEST_F(ProtocolGroup, HoverOpensOneSharedPopupAndLeavingToOutsideClosesIt) {
     EXPECT_EQ(Popup()->Caption(), QStringLiteral("Communication Protocol"));
     EXPECT_EQ(Popup()->Highlight(), first);
     EXPECT_EQ(PopupTest::Popups().size(), 1u);
-    // The panel moved into the window and got the focus; its OnEnter chose the first protocol.
+    // The panel moved into the window and got the focus; its OnEnter chose
+    // the first protocol and drew its jumpers.
     EXPECT_EQ(form.ProtocolPanel->window(), Popup());
     EXPECT_EQ(QApplication::focusWidget(), form.ProtocolBox);
     EXPECT_EQ(form.ProtocolBox->ItemIndex(), 0);
+    EXPECT_TRUE(form._485Jumper->Closed());
+    EXPECT_FALSE(form._422Jumper->Closed());
     // Both rings show the active look on the board.
     const QImage board = form.BoardImage1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const TBoardHighlight* member : {first, second})

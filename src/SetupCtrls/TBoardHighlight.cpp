@@ -73,6 +73,11 @@ void TBoardHighlight::CMMouseLeave(int wparam) {
 
 void TBoardHighlight::Click() {
     TGraphicControl::Click();
+    // The window may have closed while the pointer stayed on the ring (Done,
+    // its close box, the menu): the click opens it again as an entry would,
+    // so that a check mark never stands for a hidden window.
+    if (!m_hovered)
+        CMMouseEnter(0);
     PinGroup();
 }
 

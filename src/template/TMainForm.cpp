@@ -148,8 +148,15 @@ void TMainForm::ClockJumperClick(TComponent*) {
     ClockBox->SetItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
 }
 
-void TMainForm::ClockPanelEnter(TComponent*) {
+// Entering a panel gives a box that has no selection yet its first item and
+// draws the jumpers to match. A box that shows a choice keeps it: focus
+// coming back into the panel must neither undo the user's choice nor leave
+// the box saying something else than the jumpers.
+void TMainForm::ClockPanelEnter(TComponent* Sender) {
+    if (ClockBox->ItemIndex() != -1)
+        return;
     ClockBox->SetItemIndex(0);
+    ClockBoxChange(Sender);
 }
 
 void TMainForm::ProtocolBoxChange(TComponent*) {
@@ -176,8 +183,11 @@ void TMainForm::_485JumperClick(TComponent*) {
     ProtocolBox->SetItemIndex(closed ? 0 : 1);
 }
 
-void TMainForm::ProtocolPanelEnter(TComponent*) {
+void TMainForm::ProtocolPanelEnter(TComponent* Sender) {
+    if (ProtocolBox->ItemIndex() != -1)
+        return;
     ProtocolBox->SetItemIndex(0);
+    ProtocolBoxChange(Sender);
 }
 
 void TMainForm::TermoutBoxChange(TComponent*) {
@@ -188,8 +198,11 @@ void TMainForm::TermoutJumperClick(TComponent*) {
     TermoutBox->SetItemIndex(TermoutJumper->Closed() ? 0 : 1);
 }
 
-void TMainForm::TermoutPanelEnter(TComponent*) {
+void TMainForm::TermoutPanelEnter(TComponent* Sender) {
+    if (TermoutBox->ItemIndex() != -1)
+        return;
     TermoutBox->SetItemIndex(0);
+    TermoutBoxChange(Sender);
 }
 
 void TMainForm::TerminateInBoxChange(TComponent*) {
@@ -200,6 +213,9 @@ void TMainForm::TerminateInJumperClick(TComponent*) {
     TerminateInBox->SetItemIndex(TerminateInJumper->Closed() ? 0 : 1);
 }
 
-void TMainForm::TerminateInPanelEnter(TComponent*) {
+void TMainForm::TerminateInPanelEnter(TComponent* Sender) {
+    if (TerminateInBox->ItemIndex() != -1)
+        return;
     TerminateInBox->SetItemIndex(0);
+    TerminateInBoxChange(Sender);
 }
