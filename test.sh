@@ -23,3 +23,6 @@ ctest --preset asan "$@"
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
 cmake --build build-fuzz -j2
 ctest --test-dir build-fuzz --output-on-failure "$@"
+
+# A session of the program's windows under valgrind's memcheck.
+scripts/valgrind-check.sh

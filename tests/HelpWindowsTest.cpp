@@ -18,7 +18,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
 #include <optional>
+#include <ostream>
 
 // CTest runs this suite twice: with the stub driver library, which reports the
 // cards in TALDRV_STUB_CARDS, and (the tests named DriverAbsent) without any.
@@ -155,6 +157,11 @@ struct TScaleCase {
     QSize client;
     int startLeft;
 };
+
+// GoogleTest names a case by its name; its bytes include padding that is never set.
+void PrintTo(const TScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HelpScalingTest : public SupporterFixture, public ::testing::WithParamInterface<TScaleCase> {
 protected:

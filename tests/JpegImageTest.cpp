@@ -6,6 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -48,6 +49,10 @@ struct TStretchCase {
     QRect place; // where the picture is stretched to on a 40 x 30 target
     QRect clip;
 };
+
+void PrintTo(const TStretchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DrawStretched : public ::testing::TestWithParam<TStretchCase> {};
 

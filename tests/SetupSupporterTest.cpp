@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 // Runs where the stub driver library is found: it reports the cards in
 // TALDRV_STUB_CARDS.
 
@@ -35,6 +37,11 @@ struct THeaderCase {
     bool cardStringsEmpty;
     const char* header;
 };
+
+// GoogleTest names a case by its name; its bytes include padding that is never set.
+void PrintTo(const THeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HeaderTextTest : public SupporterFixture, public ::testing::WithParamInterface<THeaderCase> {};
 
@@ -150,6 +157,10 @@ struct TTimerCase {
     int calibTicksAfterFirstTick;
     bool timerAfterFirstTick;
 };
+
+void PrintTo(const TTimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimerStateTest : public SupporterFixture, public ::testing::WithParamInterface<TTimerCase> {
 protected:

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ struct TLayerCase {
     bool faceDraws;  // whether the face gets a rectangle to draw
     int lowerPaints; // paints of the lower child for the one paint
 };
+
+void PrintTo(const TLayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The lower child lies at 10, 10, 20 x 20; the upper one, half over it, at 20, 20, 20 x 20.
 const QRect Lower(10, 10, 20, 20);

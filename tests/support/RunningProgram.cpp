@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -25,6 +26,14 @@ QString EscapedForPattern(const QString& title) {
     return escaped;
 }
 
+// SETTINGS_TEST_TIME_SCALE stretches every wait, for a program that runs
+// slowly under a checker such as valgrind.
+int Scaled(int timeoutMs) {
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("SETTINGS_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? timeoutMs * scale : timeoutMs;
+}
+
 } // namespace
 
 TRunningProgram::TRunningProgram(const QString& program) {
@@ -37,7 +46,10 @@ TRunningProgram::TRunningProgram(const QString& program) {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDirectory.path());
     }
     m_process.setProcessEnvironment(environment);
-    m_process.start(program, {});
+    // SETTINGS_TEST_LAUNCHER, a command line, runs the program under a checker.
+    QStringList command = QProcess::splitCommand(qEnvironmentVariable("SETTINGS_TEST_LAUNCHER"));
+    command << program;
+    m_process.start(command.takeFirst(), command);
     if (!m_process.waitForStarted())
         Fail(program + QStringLiteral(": cannot start"));
 }
@@ -54,6 +66,18 @@ QString TRunningProgram::WaitForWindow(const QString& title, int timeoutMs) {
 }
 
 QString TRunningProgram::WaitForWindowMatching(const QString& pattern, int timeoutMs) {
+    timeoutMs = Scaled(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    // xdotool gives up when a window it looks at goes away meanwhile: look again.
+    for (;;) {
+        if (const std::optional<QString> window = SearchWindow(pattern, deadline))
+            return *window;
+        if (deadline.hasExpired())
+            Fail(QStringLiteral("no window \"%1\" within %2 ms").arg(pattern).arg(timeoutMs));
+    }
+}
+
+std::optional<QString> TRunningProgram::SearchWindow(const QString& pattern, const QDeadlineTimer& deadline) {
     QProcess search;
     search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
@@ -61,24 +85,24 @@ QString TRunningProgram::WaitForWindowMatching(const QString& pattern, int timeo
                   QStringLiteral("--name"), pattern});
     if (!search.waitForStarted())
         Fail(QStringLiteral("cannot start xdotool"));
-    const QDeadlineTimer deadline(timeoutMs);
     while (!search.waitForFinished(WaitSlice)) {
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) {
             search.kill();
             search.waitForFinished();
-            Fail(m_process.state() == QProcess::NotRunning
-                     ? QStringLiteral("the program ended before showing \"%1\"").arg(pattern)
-                     : QStringLiteral("no window \"%1\" within %2 ms").arg(pattern).arg(timeoutMs));
+            if (m_process.state() == QProcess::NotRunning)
+                Fail(QStringLiteral("the program ended before showing \"%1\"").arg(pattern));
+            return std::nullopt;
         }
     }
     const QStringList windows =
         QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (search.exitCode() != 0 || windows.isEmpty())
-        Fail(QStringLiteral("xdotool found no window \"%1\"").arg(pattern));
+        return std::nullopt;
     return windows.front();
 }
 
 int TRunningProgram::WaitForExit(int timeoutMs) {
+    timeoutMs = Scaled(timeoutMs);
     if (!m_process.waitForFinished(timeoutMs))
         Fail(QStringLiteral("the program did not end within %1 ms").arg(timeoutMs));
     if (m_process.exitStatus() != QProcess::NormalExit)

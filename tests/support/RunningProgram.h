@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A program started for a test on the real display, as a user starts it:
 // its own process on the X server at DISPLAY. A program still running when
-// the object goes is killed.
+// the object goes is killed. SETTINGS_TEST_LAUNCHER (a command line to start
+// it under, such as valgrind) and SETTINGS_TEST_TIME_SCALE (a factor for
+// every wait) let a checker run the same sessions.
 class TRunningProgram {
 public:
     explicit TRunningProgram(const QString& program);
@@ -29,6 +34,9 @@ public:
     QByteArray ErrorOutput() { return m_process.readAllStandardError(); }
 
 private:
+    // One xdotool search; none when it finds nothing before the deadline.
+    std::optional<QString> SearchWindow(const QString& pattern, const QDeadlineTimer& deadline);
+
     QTemporaryDir m_runtimeDirectory;
     QProcess m_process;
 };
