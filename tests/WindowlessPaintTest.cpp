@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,7 +127,9 @@ const TLayerCase LayerCases[] = {
     {"BeyondAnOpaqueChild", true, false, QRegion(5, 5, 10, 10), true, 1},
     {"OpaqueUpperHidesTheLowerChild", true, true, QRegion(Upper), false, 0},
     {"TranslucentUpperOverAnOpaqueLower", true, false, QRegion(22, 22, 5, 5), false, 1},
-    {"TwoPlacesEachInsideAnOpaqueChild", true, true, QRegion(11, 11, 4, 4) + QRegion(35, 35, 4, 4), false, 1},
+    // Painted as one rectangle around both, which neither child covers.
+    {"TwoPlacesApartPaintTheFaceAroundBoth", true, true, QRegion(11, 11, 4, 4) + QRegion(35, 35, 4, 4), true,
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layers, WindowlessPaintTest, ::testing::ValuesIn(LayerCases),

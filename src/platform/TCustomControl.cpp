@@ -55,19 +55,16 @@ void TCustomControl::paintEvent(QPaintEvent* event) {
     Guarded([&] {
         if (m_surface.size() != size())
             m_surface = QImage(size(), QImage::Format_RGB32);
-        // Rectangle by rectangle: the rings of a group light up together at
-        // places far apart, and each is repainted on its own.
+        // One rectangle around all that is dirty: a child painting for the
+        // first time may read back all of its own rectangle, so the face
+        // beneath it must be complete first.
+        const QRect dirty = event->rect() & m_surface.rect();
+        // The face still runs when an opaque child hides it, with nothing to draw.
+        const std::size_t first = FirstVisibleLayer(dirty);
+        PaintFace(m_surface, first == 0 ? dirty : QRect());
+        PaintGraphicControls(dirty, first);
         QPainter painter(this);
-        for (const QRect& rect : event->region()) {
-            const QRect dirty = rect & m_surface.rect();
-            if (dirty.isEmpty())
-                continue;
-            // The face still runs when an opaque child hides it, with nothing to draw.
-            const std::size_t first = FirstVisibleLayer(dirty);
-            PaintFace(m_surface, first == 0 ? dirty : QRect());
-            PaintGraphicControls(dirty, first);
-            painter.drawImage(dirty, m_surface, dirty);
-        }
+        painter.drawImage(dirty, m_surface, dirty);
     });
 }
 
