@@ -12,12 +12,7 @@ source scripts/packages.sh
 source scripts/display.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-runtime_dir=$(mktemp -d)
-chmod 700 "$runtime_dir"
-export XDG_RUNTIME_DIR="$runtime_dir"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+source scripts/sanitizer-env.sh
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target Settings RandomUseTest RandomInvariantsTest

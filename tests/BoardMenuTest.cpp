@@ -1,4 +1,5 @@
 #include "PopupTestSupport.h"
+#include "SetupCtrls/BoardMenus.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TPopupForm.h"
@@ -497,20 +498,9 @@ protected:
     }
 
     void Open(TBoardHighlight* highlight) {
-        const TMenuItem* category = TopLevel(*menu, BoardMenusCaption(highlight->HighlightType()));
+        const TMenuItem* category = TopLevel(*menu, BoardMenus::CategoryCaption(highlight->HighlightType()));
         ItemOf(*category, highlight->Title())->Action()->trigger();
         QCoreApplication::processEvents();
-    }
-    static QString BoardMenusCaption(THighlightType type) {
-        switch (type) {
-        case htOptions:
-            return QStringLiteral("&Options");
-        case htCalibration:
-            return QStringLiteral("&Calibration");
-        case htSettings:
-            break;
-        }
-        return QStringLiteral("&Settings");
     }
     void Press(TButton* TPopupForm::*button) {
         TPopupForm* popup = ShownPopup();
@@ -549,7 +539,7 @@ TEST_F(CodeBoardWalk, ASingleItemCategoryReopensTheSameWindow) {
         TPopupForm* popup = single->Popup();
         ASSERT_NE(popup, nullptr);
         TMenuItem* item =
-            ItemOf(*TopLevel(*menu, BoardMenusCaption(single->HighlightType())), single->Title());
+            ItemOf(*TopLevel(*menu, BoardMenus::CategoryCaption(single->HighlightType())), single->Title());
         for (TButton* TPopupForm::*button : {&TPopupForm::NextButton, &TPopupForm::PreviousButton}) {
             const PopupTest::TShowHideCounter counter(popup);
             ASSERT_NO_FATAL_FAILURE(Press(button));

@@ -149,14 +149,19 @@ void TMainForm::ClockJumperClick(TComponent*) {
 }
 
 // Entering a panel gives a box that has no selection yet its first item and
-// draws the jumpers to match. A box that shows a choice keeps it: focus
-// coming back into the panel must neither undo the user's choice nor leave
-// the box saying something else than the jumpers.
-void TMainForm::ClockPanelEnter(TComponent* Sender) {
-    if (ClockBox->ItemIndex() != -1)
+// draws the jumpers to match, through the box's own change handler. A box
+// that shows a choice keeps it: focus coming back into the panel must
+// neither undo the user's choice nor leave the box saying something else
+// than the jumpers.
+void TMainForm::EnterOption(TComboBox* box, void (TMainForm::*boxChange)(TComponent*), TComponent* sender) {
+    if (box->ItemIndex() != -1)
         return;
-    ClockBox->SetItemIndex(0);
-    ClockBoxChange(Sender);
+    box->SetItemIndex(0);
+    (this->*boxChange)(sender);
+}
+
+void TMainForm::ClockPanelEnter(TComponent* Sender) {
+    EnterOption(ClockBox, &TMainForm::ClockBoxChange, Sender);
 }
 
 void TMainForm::ProtocolBoxChange(TComponent*) {
@@ -184,10 +189,7 @@ void TMainForm::_485JumperClick(TComponent*) {
 }
 
 void TMainForm::ProtocolPanelEnter(TComponent* Sender) {
-    if (ProtocolBox->ItemIndex() != -1)
-        return;
-    ProtocolBox->SetItemIndex(0);
-    ProtocolBoxChange(Sender);
+    EnterOption(ProtocolBox, &TMainForm::ProtocolBoxChange, Sender);
 }
 
 void TMainForm::TermoutBoxChange(TComponent*) {
@@ -199,10 +201,7 @@ void TMainForm::TermoutJumperClick(TComponent*) {
 }
 
 void TMainForm::TermoutPanelEnter(TComponent* Sender) {
-    if (TermoutBox->ItemIndex() != -1)
-        return;
-    TermoutBox->SetItemIndex(0);
-    TermoutBoxChange(Sender);
+    EnterOption(TermoutBox, &TMainForm::TermoutBoxChange, Sender);
 }
 
 void TMainForm::TerminateInBoxChange(TComponent*) {
@@ -214,8 +213,5 @@ void TMainForm::TerminateInJumperClick(TComponent*) {
 }
 
 void TMainForm::TerminateInPanelEnter(TComponent* Sender) {
-    if (TerminateInBox->ItemIndex() != -1)
-        return;
-    TerminateInBox->SetItemIndex(0);
-    TerminateInBoxChange(Sender);
+    EnterOption(TerminateInBox, &TMainForm::TerminateInBoxChange, Sender);
 }

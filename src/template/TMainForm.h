@@ -60,6 +60,7 @@ public:
     void TerminateInPanelEnter(TComponent* Sender);
 
 private:
+    void EnterOption(TComboBox* box, void (TMainForm::*boxChange)(TComponent*), TComponent* sender);
     // The object of the form description with that name; it must exist.
     template <class T> T* Field(const char* name) const;
     TNotifyEvent Handler(const QString& name);
