@@ -1,3 +1,4 @@
+#include "TCommandLine.h"
 #include "platform/PlatformChoice.h"
 #include "platform/TApplication.h"
 #include "template/TMainForm.h"
@@ -7,7 +8,9 @@
 
 namespace {
 
-bool DisplayAvailable() {
+bool DisplayAvailable(const TCommandLine& commandLine) {
+    if (!commandLine.QtPlatform().isEmpty())
+        return true;
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
@@ -18,7 +21,10 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
+    const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
+    if (commandLine.Action() != TCommandLine::TAction::Run)
+        return commandLine.Answer();
+    if (!DisplayAvailable(commandLine)) {
         std::fputs("Settings: no display found; start it from a desktop session, or under a virtual display "
                    "with: xvfb-run -a Settings\n",
                    stderr);

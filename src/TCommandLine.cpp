@@ -1,0 +1,101 @@
+#include "TCommandLine.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// Qt's options that the application object and its platform plugins take
+// from the command line, and whether each is followed by a value.
+struct TQtOption {
+    const char* Name;
+    bool TakesValue;
+};
+
+constexpr TQtOption QtOptions[] = {
+    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},       {"qwindowtitle", true},  {"title", true},
+    {"qwindowicon", true}, {"icon", true},               {"display", true},       {"name", true},
+    {"visual", true},      {"session", true},            {"style", true},         {"stylesheet", true},
+    {"qmljsdebugger", true}, {"reverse", false},         {"widgetcount", false},  {"testability", false},
+    {"sync", false},       {"nograb", false},            {"dograb", false},
+};
+
+void Print(const QString& text, FILE* stream) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+}
+
+} // namespace
+
+TCommandLine::TCommandLine(const QStringList& arguments)
+    : m_program(arguments.isEmpty() ? QStringLiteral("Settings") : QFileInfo(arguments.first()).fileName()),
+      m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")),
+      m_version({QStringLiteral("v"), QStringLiteral("version")},
+                QStringLiteral("Show the program's version and exit.")) {
+    // Qt's options are single words behind one dash, as in -platform xcb.
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.setApplicationDescription(
+        QStringLiteral("Shows how to set the jumpers of a PCI serial interface card.\n"
+                       "Qt's standard options, such as -platform and -style, are accepted as well."));
+    m_parser.addOption(m_help);
+    m_parser.addOption(m_version);
+    AddQtOptions();
+    m_action = Decide(arguments);
+}
+
+QStringList TCommandLine::Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int TCommandLine::Answer() const {
+    if (m_action != TAction::Run)
+        Print(m_text, m_action == TAction::Fail ? stderr : stdout);
+    return ExitCode();
+}
+
+void TCommandLine::AddQtOptions() {
+    for (const TQtOption& qtOption : QtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qtOption.Name));
+        if (qtOption.TakesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        m_parser.addOption(option);
+    }
+}
+
+TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
+    if (!m_parser.parse(arguments)) {
+        m_text = UsageError(m_parser.errorText());
+        return TAction::Fail;
+    }
+    if (m_parser.isSet(m_help)) {
+        m_text = HelpText();
+        return TAction::ShowHelp;
+    }
+    if (m_parser.isSet(m_version)) {
+        m_text = m_program + QLatin1Char(' ') + QStringLiteral(SETTINGS_VERSION);
+        return TAction::ShowVersion;
+    }
+    if (!m_parser.positionalArguments().isEmpty()) {
+        m_text = UsageError(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
+        return TAction::Fail;
+    }
+    return TAction::Run;
+}
+
+QString TCommandLine::HelpText() const {
+    // The parser's own usage line names the program only once an application
+    // object exists, which is not the case here.
+    const QString help = m_parser.helpText();
+    return QStringLiteral("Usage: %1 [options]").arg(m_program) + help.mid(help.indexOf(QLatin1Char('\n')));
+}
+
+QString TCommandLine::UsageError(const QString& error) const {
+    return QStringLiteral("%1: %2 Try '%1 --help'.").arg(m_program, error);
+}

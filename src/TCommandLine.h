@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+// The program's command line, read before the application object exists so
+// that --help and --version answer without a display. Qt's own options
+// (-platform, -style, ...) are accepted here and left in the arguments for
+// the application object, which acts on them.
+class TCommandLine {
+public:
+    enum class TAction {
+        Run,         // start the program
+        ShowHelp,    // print Text() on standard output, exit with ExitCode()
+        ShowVersion, // the same
+        Fail,        // print Text() on standard error, exit with ExitCode()
+    };
+
+    // The exit code of a command line that cannot be obeyed.
+    static constexpr int UsageErrorExitCode = 2;
+
+    // arguments[0] is the program as it was started; its file name names the
+    // program in the texts.
+    explicit TCommandLine(const QStringList& arguments);
+
+    static QStringList Arguments(int argc, char** argv);
+
+    TAction Action() const { return m_action; }
+    QString Text() const { return m_text; }
+    int ExitCode() const { return m_action == TAction::Fail ? UsageErrorExitCode : 0; }
+    // Qt's platform as chosen with -platform; empty when not chosen there.
+    QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
+
+    // Prints Text() where Action() says and returns ExitCode(); nothing when
+    // the action is Run.
+    int Answer() const;
+
+private:
+    void AddQtOptions();
+    TAction Decide(const QStringList& arguments);
+    QString HelpText() const;
+    QString UsageError(const QString& error) const;
+
+    QString m_program;
+    QCommandLineParser m_parser;
+    const QCommandLineOption m_help;
+    const QCommandLineOption m_version;
+    TAction m_action = TAction::Run;
+    QString m_text;
+};

@@ -1,0 +1,125 @@
+#include "TCommandLine.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using TAction = TCommandLine::TAction;
+
+struct TParseCase {
+    const char* name;
+    QStringList arguments; // after the program's name
+    TAction action;
+};
+
+void PrintTo(const TParseCase& parseCase, std::ostream* os) {
+    *os << parseCase.name;
+}
+
+class CommandLineParseTest : public ::testing::TestWithParam<TParseCase> {};
+
+TEST_P(CommandLineParseTest, DecidesWhatTheProgramDoes) {
+    const TCommandLine commandLine(QStringList{QStringLiteral("/usr/bin/pci-card-settings")} + GetParam().arguments);
+    EXPECT_EQ(commandLine.Action(), GetParam().action) << commandLine.Text().toStdString();
+    EXPECT_EQ(commandLine.ExitCode(), GetParam().action == TAction::Fail ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineParseTest,
+    ::testing::Values(TParseCase{"None", {}, TAction::Run},
+                      TParseCase{"Help", {QStringLiteral("--help")}, TAction::ShowHelp},
+                      TParseCase{"ShortHelp", {QStringLiteral("-h")}, TAction::ShowHelp},
+                      TParseCase{"Version", {QStringLiteral("--version")}, TAction::ShowVersion},
+                      TParseCase{"ShortVersion", {QStringLiteral("-v")}, TAction::ShowVersion},
+                      // Qt's own options, in each of the forms the application object takes.
+                      TParseCase{"QtOptionWithValue", {QStringLiteral("-platform"), QStringLiteral("xcb")}, TAction::Run},
+                      TParseCase{"QtOptionWithEquals", {QStringLiteral("-style=fusion")}, TAction::Run},
+                      TParseCase{"QtOptionWithTwoDashes", {QStringLiteral("--style"), QStringLiteral("fusion")}, TAction::Run},
+                      TParseCase{"QtFlag", {QStringLiteral("-reverse")}, TAction::Run},
+                      TParseCase{"QtOptionsTogether",
+                                 {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"),
+                                  QStringLiteral(":1"), QStringLiteral("-reverse")},
+                                 TAction::Run},
+                      TParseCase{"UnknownOption", {QStringLiteral("--frobnicate")}, TAction::Fail},
+                      TParseCase{"UnknownSingleDashWord", {QStringLiteral("-abc")}, TAction::Fail},
+                      TParseCase{"StrayArgument", {QStringLiteral("board.jpg")}, TAction::Fail},
+                      TParseCase{"StrayArgumentAfterQtOption",
+                                 {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("board.jpg")},
+                                 TAction::Fail},
+                      TParseCase{"QtOptionWithoutItsValue", {QStringLiteral("-platform")}, TAction::Fail},
+                      TParseCase{"HelpBeatsAStrayArgument", {QStringLiteral("x"), QStringLiteral("--help")}, TAction::ShowHelp}),
+    [](const ::testing::TestParamInfo<TParseCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTextTest, QtPlatformIsTheValueOfItsOption) {
+    EXPECT_EQ(TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform"), QStringLiteral("offscreen")})
+                  .QtPlatform(),
+              QStringLiteral("offscreen"));
+    EXPECT_EQ(TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform=offscreen")}).QtPlatform(),
+              QStringLiteral("offscreen"));
+    EXPECT_EQ(TCommandLine({QStringLiteral("Settings")}).QtPlatform(), QString());
+}
+
+TEST(CommandLineTextTest, HelpNamesTheProgramAndItsOptionsButNotQtsHiddenOnes) {
+    const TCommandLine commandLine({QStringLiteral("/usr/bin/pci-card-settings"), QStringLiteral("--help")});
+    const QString help = commandLine.Text();
+    EXPECT_TRUE(help.startsWith(QLatin1String("Usage: pci-card-settings [options]\n"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QLatin1String("-h, --help"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QLatin1String("-v, --version"))) << help.toStdString();
+    EXPECT_FALSE(help.contains(QLatin1String("--platform"))) << help.toStdString();
+}
+
+// The program itself, started without any display: what a user sees in a
+// terminal, and what a script sees in the exit code.
+struct TProcessCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    QString standardOutput; // a regular expression the whole output matches
+    QString standardError;  // the same
+};
+
+void PrintTo(const TProcessCase& processCase, std::ostream* os) {
+    *os << processCase.name;
+}
+
+class CommandLineProcessTest : public ::testing::TestWithParam<TProcessCase> {};
+
+TEST_P(CommandLineProcessTest, AnswersWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SETTINGS_BINARY), GetParam().arguments);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), GetParam().exitCode) << error.toStdString();
+    const auto whole = [](const QString& pattern) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    };
+    EXPECT_TRUE(whole(GetParam().standardOutput).match(output).hasMatch()) << output.toStdString();
+    EXPECT_TRUE(whole(GetParam().standardError).match(error).hasMatch()) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineProcessTest,
+    ::testing::Values(
+        TProcessCase{"Help", {QStringLiteral("--help")}, 0,
+                     QStringLiteral("Usage: Settings \\[options\\]\n.*-h, --help .*-v, --version .*\n"), QString()},
+        TProcessCase{"Version", {QStringLiteral("--version")}, 0, QStringLiteral("Settings " SETTINGS_VERSION "\n"),
+                     QString()},
+        TProcessCase{"UnknownOption", {QStringLiteral("--frobnicate")}, 2, QString(),
+                     QStringLiteral("Settings: Unknown option 'frobnicate'\\. Try 'Settings --help'\\.\n")},
+        TProcessCase{"StrayArgument", {QStringLiteral("board.jpg")}, 2, QString(),
+                     QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")}),
+    [](const ::testing::TestParamInfo<TProcessCase>& info) { return std::string(info.param.name); });
+
+} // namespace
