@@ -3,6 +3,7 @@
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
+#include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
@@ -200,7 +201,7 @@ class KeptOnScreen : public ::testing::TestWithParam<TKeepCase> {};
 
 TEST_P(KeptOnScreen, MovesTheWindowBackOntoA1280By1024Screen) {
     const TKeepCase& c = GetParam();
-    EXPECT_EQ(TPopupForm::KeptOnScreen(c.Outer, QSize(1280, 1024)), c.Kept);
+    EXPECT_EQ(TPopupForm::KeptOnScreen(c.Outer, QRect(0, 0, 1280, 1024)), c.Kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,6 +221,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TKeepCase{"WiderFromInside", QRect(10, 0, 1500, 150), QPoint(-220, 0)}),
     [](const auto& info) { return info.param.Name; });
 
+class KeptOnMonitor : public ::testing::TestWithParam<TKeepCase> {};
+
+TEST_P(KeptOnMonitor, MovesTheWindowBackOntoAMonitorRightOfTheFirst) {
+    const TKeepCase& c = GetParam();
+    EXPECT_EQ(TPopupForm::KeptOnScreen(c.Outer, QRect(1280, 0, 800, 600)), c.Kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptOnMonitor,
+    ::testing::Values(TKeepCase{"Inside", QRect(1400, 100, 200, 150), QPoint(1400, 100)},
+                      TKeepCase{"OnTheFirstMonitor", QRect(300, 100, 200, 150), QPoint(1280, 100)},
+                      TKeepCase{"PastTheRightEdge", QRect(2000, 100, 200, 150), QPoint(1880, 100)},
+                      TKeepCase{"PastTheBottomEdge", QRect(1400, 500, 200, 150), QPoint(1400, 450)},
+                      TKeepCase{"AboveTheMonitor", QRect(1400, -20, 200, 150), QPoint(1400, 0)}),
+    [](const auto& info) { return info.param.Name; });
+
 TEST(PopupPlacement, AWindowBelowASmallScreenIsKeptOnIt) {
     PopupTest::TScreenOverrideReset screenReset;
     TScreen::SetPrimarySizeOverride(QSize(800, 600));
@@ -231,6 +248,19 @@ TEST(PopupPlacement, AWindowBelowASmallScreenIsKeptOnIt) {
     ASSERT_NE(highlight->Popup(), nullptr);
     // 38 below the board would be 538; the window's 141 pixels end at the screen's bottom.
     EXPECT_EQ(highlight->Popup()->pos(), QPoint(250, 600 - 141));
+}
+
+TEST(PopupPlacement, OnAMonitorBesideTheFirstTheWindowGoesByItsCornerAndStaysOnIt) {
+    PopupTest::TScreenOverrideReset screenReset;
+    TScreen::SetMonitorOverride(QRect(1280, 0, 800, 600));
+    TCodeBoard code;
+    TBoardHighlight* highlight = code.AddHighlight(QStringLiteral("Highlight"), QStringLiteral("&Speed"),
+                                                   htSettings, QRect(20, 20, 20, 20));
+    ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
+    MoveTo(&code.Window, CentreOf(highlight));
+    ASSERT_NE(highlight->Popup(), nullptr);
+    // The single monitor's place (250, 600 - 141), moved by the monitor's corner.
+    EXPECT_EQ(highlight->Popup()->pos(), QPoint(1280 + 250, 600 - 141));
 }
 
 // A windowed host that is no board image.
@@ -379,5 +409,52 @@ TEST_F(ProtocolPopup, ShownAgainTheOptionStaysAsTheUserSetIt) {
     EXPECT_TRUE(form._422Jumper->Closed());
     EXPECT_FALSE(form._485Jumper->Closed());
 }
+
+// The panel's entry runs in the building step itself: the popup window's
+// activation comes from the window manager later, or never when another
+// window keeps the focus.
+struct TEntryCase {
+    std::string Name;
+    const char* Highlight;
+    TComboBox* TMainForm::*Box;
+    QString FirstItem;
+    // Whether the jumpers show the first item.
+    bool (*JumpersShowFirstItem)(const TMainForm& form);
+
+    friend void PrintTo(const TEntryCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class PanelEntry : public ProtocolPopup, public ::testing::WithParamInterface<TEntryCase> {};
+
+TEST_P(PanelEntry, ShowsTheFirstItemAndItsJumpersBeforeTheWindowIsActive) {
+    const TEntryCase& c = GetParam();
+    auto* highlight = dynamic_cast<TBoardHighlight*>(form.FindComponent(QString::fromLatin1(c.Highlight)));
+    ASSERT_NE(highlight, nullptr);
+    // The platform's mouse-enter; no event is handled until the checks are done.
+    highlight->CMMouseEnter(0);
+    ASSERT_NE(highlight->Popup(), nullptr);
+    ASSERT_TRUE(highlight->Popup()->isVisible());
+    ASSERT_FALSE(highlight->Popup()->isActiveWindow()) << "the activation is still to come";
+    EXPECT_EQ((form.*c.Box)->ItemIndex(), 0);
+    EXPECT_EQ((form.*c.Box)->Text(), c.FirstItem);
+    EXPECT_TRUE(c.JumpersShowFirstItem(form));
+
+    // The activation, when it comes, enters nothing anew.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlight->Popup()->isActiveWindow(); }));
+    EXPECT_EQ((form.*c.Box)->ItemIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelEntry,
+    ::testing::Values(
+        TEntryCase{"Protocol", "ProtocolHighlight1", &TMainForm::ProtocolBox, QStringLiteral("RS-485"),
+                   [](const TMainForm& f) { return f._485Jumper->Closed() && !f._422Jumper->Closed(); }},
+        TEntryCase{"Termout", "TermoutHighlight", &TMainForm::TermoutBox, QStringLiteral("Termination on"),
+                   [](const TMainForm& f) { return f.TermoutJumper->Closed(); }},
+        TEntryCase{"Termin", "TerminHighlight", &TMainForm::TerminateInBox, QStringLiteral("Termination on"),
+                   [](const TMainForm& f) { return f.TerminateInJumper->Closed(); }},
+        TEntryCase{"Clock", "ClockHighlight", &TMainForm::ClockBox, QStringLiteral("1X"),
+                   [](const TMainForm& f) { return f.ClockJumper->JumperState() == jsLeft; }}),
+    [](const auto& info) { return info.param.Name; });
 
 } // namespace

@@ -62,6 +62,9 @@ void TBoardHighlight::CMMouseLeave(int wparam) {
         if (m_popup->frameGeometry().contains(TScreen::CursorPos())) {
             m_popup->SetCursorEntered(true);
             PinGroup();
+            // Straight onto the frame the cursor never enters the client
+            // area, and Qt would report no leave of the window at all.
+            m_popup->FollowCursorOnFrame();
         } else {
             ClosePopup();
         }
@@ -138,9 +141,10 @@ void TBoardHighlight::ShowPopup() {
     m_popup = new TPopupForm(this);
     m_popup->Show();
     m_popup->activateWindow();
-    // Focusing the panel runs its OnEnter handler.
+    // Focusing the panel runs its OnEnter handler, whatever the window
+    // manager does with the activation.
     if (m_radioPanel)
-        m_radioPanel->setFocus();
+        m_radioPanel->SetFocus();
     else
         m_popup->DoneButton->setFocus();
 }

@@ -77,7 +77,8 @@ void THelpForm::LayOut() {
     anchors->Anchor(HelpRich, akLeft | akTop | akRight | akBottom, design);
     anchors->Anchor(StartButton, akBottom, design);
 
-    const QSize scaled = ScaledClientSize(design, TScreen::PrimarySize());
+    // Scaled for the monitor that shows the main window, on which the window opens.
+    const QSize scaled = ScaledClientSize(design, TScreen::MonitorOf(dynamic_cast<const QWidget*>(Owner())).size());
     SetClientWidth(scaled.width());
     SetClientHeight(scaled.height());
     anchors->Realign(scaled);

@@ -9,8 +9,10 @@
 #include "platform/TButton.h"
 #include "platform/TScreen.h"
 
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -21,6 +23,8 @@ constexpr int MinimumHeight = 122;
 constexpr int StatusHeight = 19;
 constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 25;
+// How often the cursor is looked at while it is on the window's frame.
+constexpr int FrameWatchInterval = 30;
 
 // The window that holds the highlight's board: the popup stays above it and goes with it.
 QWidget* HostWindow(TBoardHighlight* highlight) {
@@ -44,10 +48,18 @@ TPopupForm::TPopupForm(TBoardHighlight* builder) : TForm(builder, HostWindow(bui
     SetHeight(std::max(MinimumHeight, Height()));
     setMinimumSize(size());
     SetTag(static_cast<int>(builder->HighlightType()));
-    move(DesignedPosition(panelPlace));
+    // The designed place is in the main window's client coordinates, taken
+    // from the corner of the monitor that shows the main window.
+    const QRect monitor = TScreen::MonitorOf(HostWindow(builder));
+    move(monitor.topLeft() + DesignedPosition(panelPlace));
     OnClose = [builder](TComponent* sender, TCloseAction&) { builder->PopupClose(sender); };
     AddControls(memoHeight);
-    move(KeptOnScreen(frameGeometry(), TScreen::PrimarySize()));
+    move(KeptOnScreen(frameGeometry(), monitor));
+    // Until the window manager frames the window, its frame's size is a
+    // guess: once known, the window is kept on the monitor once more.
+    m_monitorToKeepTo = monitor;
+    m_frameWatch.setInterval(FrameWatchInterval);
+    connect(&m_frameWatch, &QTimer::timeout, this, [this] { Guarded([this] { WatchFrame(); }); });
 }
 
 TPopupForm::~TPopupForm() = default;
@@ -130,16 +142,16 @@ TButton* TPopupForm::AddButton(const char* name, const QString& caption, const Q
     return button;
 }
 
-QPoint TPopupForm::KeptOnScreen(QRect outer, QSize screenSize) {
+QPoint TPopupForm::KeptOnScreen(QRect outer, QRect monitor) {
     QPoint place = outer.topLeft();
-    if (place.x() < 0)
-        place.setX(0);
-    else if (place.x() + outer.width() > screenSize.width())
-        place.setX(screenSize.width() - outer.width());
-    if (place.y() < 0)
-        place.setY(0);
-    else if (place.y() + outer.height() > screenSize.height())
-        place.setY(screenSize.height() - outer.height());
+    if (place.x() < monitor.left())
+        place.setX(monitor.left());
+    else if (place.x() + outer.width() > monitor.left() + monitor.width())
+        place.setX(monitor.left() + monitor.width() - outer.width());
+    if (place.y() < monitor.top())
+        place.setY(monitor.top());
+    else if (place.y() + outer.height() > monitor.top() + monitor.height())
+        place.setY(monitor.top() + monitor.height() - outer.height());
     return place;
 }
 
@@ -153,10 +165,51 @@ void TPopupForm::leaveEvent(QEvent* event) {
     TForm::leaveEvent(event);
 }
 
+void TPopupForm::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    Guarded([this] { KeepOnMonitorWithTheRealFrame(); });
+}
+
+void TPopupForm::KeepOnMonitorWithTheRealFrame() {
+    if (!m_monitorToKeepTo || !windowHandle() || windowHandle()->frameMargins().isNull())
+        return;
+    const QRect monitor = *m_monitorToKeepTo;
+    m_monitorToKeepTo.reset();
+    const QPoint kept = KeptOnScreen(frameGeometry(), monitor);
+    if (kept != frameGeometry().topLeft())
+        move(kept);
+}
+
+void TPopupForm::hideEvent(QHideEvent* event) {
+    m_frameWatch.stop();
+    TForm::hideEvent(event);
+}
+
 void TPopupForm::CMMouseLeave() {
     const QPoint local = TScreen::CursorPos() - QPoint(Left(), Top());
-    if (QRect(0, 0, Width(), Height()).contains(local))
+    if (QRect(0, 0, Width(), Height()).contains(local)) {
+        FollowCursorOnFrame();
         return;
+    }
     if (m_cursorEntered)
         close();
+}
+
+bool TPopupForm::CursorOnFrame() const {
+    const QPoint cursor = TScreen::CursorPos();
+    return frameGeometry().contains(cursor) && !geometry().contains(cursor);
+}
+
+void TPopupForm::FollowCursorOnFrame() {
+    if (isVisible() && CursorOnFrame())
+        m_frameWatch.start();
+}
+
+void TPopupForm::WatchFrame() {
+    if (CursorOnFrame())
+        return;
+    m_frameWatch.stop();
+    // Back in the client area Qt reports the next leave itself.
+    if (!geometry().contains(TScreen::CursorPos()))
+        CMMouseLeave();
 }

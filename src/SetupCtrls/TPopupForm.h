@@ -2,6 +2,10 @@
 
 #include "platform/TForm.h"
 
+#include <QRect>
+#include <QTimer>
+#include <optional>
+
 class QPlainTextEdit;
 class QStatusBar;
 class TBoardHighlight;
@@ -28,13 +32,21 @@ public:
     TButton* DoneButton = nullptr;
     QPlainTextEdit* StatusMemo = nullptr;
 
-    // Where a window of this outer size at this position lies once kept on a screen of screenSize.
-    static QPoint KeptOnScreen(QRect outer, QSize screenSize);
+    // Qt reports only the cursor leaving the client area. While the cursor is
+    // on the frame (title bar, borders), a short poll follows it, and its
+    // leaving the window's outer rectangle counts as a leave of the window.
+    void FollowCursorOnFrame();
+    bool FollowingCursorOnFrame() const { return m_frameWatch.isActive(); }
+
+    // Where a window of this outer size at this position lies once kept on the monitor.
+    static QPoint KeptOnScreen(QRect outer, QRect monitor);
 
 protected:
     // The window's activation drives the look of the highlight group.
     void Activated(bool active) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QPoint HostPanel(int& memoHeight);
@@ -44,7 +56,12 @@ private:
                        void (TBoardHighlight::*handler)(TComponent*));
     // The cursor left the window or one of its controls.
     void CMMouseLeave();
+    void KeepOnMonitorWithTheRealFrame();
+    bool CursorOnFrame() const;
+    void WatchFrame();
 
     TBoardHighlight* m_highlight;
     bool m_cursorEntered = false;
+    QTimer m_frameWatch;
+    std::optional<QRect> m_monitorToKeepTo;
 };

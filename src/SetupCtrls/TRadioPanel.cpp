@@ -127,7 +127,15 @@ void TRadioPanel::FocusChanged(QWidget*, QWidget* now) {
     // focused widget and so does neither.
     if (!now || now->window() != window())
         return;
-    const bool inside = Contains(now);
+    SetFocusInside(Contains(now));
+}
+
+void TRadioPanel::SetFocus() {
+    setFocus();
+    SetFocusInside(true);
+}
+
+void TRadioPanel::SetFocusInside(bool inside) {
     if (inside == m_focusInside)
         return;
     m_focusInside = inside;

@@ -61,6 +61,12 @@ public:
     bool Hosted() const { return m_hosted; }
     void SetHosted() { m_hosted = true; }
 
+    // Makes the panel its window's focused control. Entering the panel from
+    // outside runs OnEnter now, also in a window that is not active yet: Qt
+    // reports the focus of an inactive window only when, and if, the window
+    // manager activates it.
+    void SetFocus();
+
     // Closes jumper and opens every other two-pin jumper of the panel;
     // OnRadioChange follows when any of them changed.
     void SelectJumper(TTwoJumper* jumper);
@@ -78,6 +84,7 @@ protected:
 private:
     bool Contains(const QWidget* widget) const;
     void FocusChanged(QWidget* old, QWidget* now);
+    void SetFocusInside(bool inside);
     void UpdateFocusProxy();
 
     QStringList m_lines;

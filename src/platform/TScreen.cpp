@@ -3,10 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 std::optional<QPoint> g_cursorOverride;
-std::optional<QSize> g_screenOverride;
+std::optional<QRect> g_monitorOverride;
 } // namespace
 
 QPoint TScreen::CursorPos() {
@@ -14,16 +15,36 @@ QPoint TScreen::CursorPos() {
 }
 
 QSize TScreen::PrimarySize() {
-    if (g_screenOverride)
-        return *g_screenOverride;
+    if (g_monitorOverride)
+        return g_monitorOverride->size();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
+}
+
+QRect TScreen::MonitorOf(const QWidget* window) {
+    if (g_monitorOverride)
+        return *g_monitorOverride;
+    const QScreen* screen = nullptr;
+    if (window) {
+        // The monitor under the window's centre; a window not yet placed
+        // goes by the screen Qt gave it.
+        screen = QGuiApplication::screenAt(window->frameGeometry().center());
+        if (!screen)
+            screen = window->screen();
+    }
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
 }
 
 void TScreen::SetCursorPosOverride(std::optional<QPoint> position) {
     g_cursorOverride = position;
 }
 
+void TScreen::SetMonitorOverride(std::optional<QRect> monitor) {
+    g_monitorOverride = monitor;
+}
+
 void TScreen::SetPrimarySizeOverride(std::optional<QSize> size) {
-    g_screenOverride = size;
+    g_monitorOverride = size ? std::optional<QRect>(QRect(QPoint(0, 0), *size)) : std::nullopt;
 }

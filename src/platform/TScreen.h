@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <optional>
 
-// The cursor position and the primary screen's size, behind one seam that
-// tests can set.
+class QWidget;
+
+// The cursor position and the screens, behind one seam that tests can set.
 class TScreen {
 public:
     static QPoint CursorPos();
     static QSize PrimarySize();
+    // The monitor that shows window, in screen coordinates: windows placed
+    // by position are placed relative to its corner and kept inside it.
+    static QRect MonitorOf(const QWidget* window);
 
     static void SetCursorPosOverride(std::optional<QPoint> position);
+    // One monitor that stands in for every screen; a size alone puts it at
+    // the origin.
+    static void SetMonitorOverride(std::optional<QRect> monitor);
     static void SetPrimarySizeOverride(std::optional<QSize> size);
 };

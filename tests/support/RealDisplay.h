@@ -31,6 +31,13 @@ TWindowPlace WindowPlace(const QString& windowId);
 
 void MovePointer(const QPoint& screenPosition);
 
+// Where the pointer is now.
+QPoint PointerPosition();
+
+// Moves the pointer from where it is to screenPosition as a hand does: along
+// the straight line, in steps of at most stepPixels, each a motion of its own.
+void MovePointerInSteps(const QPoint& screenPosition, int stepPixels = 2);
+
 // Presses and releases the left button where the pointer is.
 void Click();
 
