@@ -144,15 +144,16 @@ protected:
     }
 
     // Puts the window's outer top-left corner at place, as a user drags it.
+    // The window manager takes the asked position for the frame's or the
+    // client's corner; a second round corrects by what it did with the first.
     void PutWindow(const QString& window, QPoint place) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const QPoint corner = RealDisplay::WindowPlace(window).Outer().topLeft();
-            if (corner == place)
-                return;
-            const QPoint target = RealDisplay::WindowPlace(window).Client.topLeft() + (place - corner);
+        QPoint asked = place;
+        for (int round = 0; round < 2; ++round) {
             RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
-                                                          QString::number(target.x()), QString::number(target.y())});
-            QTest::qWaitFor([&] { return RealDisplay::WindowPlace(window).Outer().topLeft() == place; }, 5000);
+                                                          QString::number(asked.x()), QString::number(asked.y())});
+            if (QTest::qWaitFor([&] { return RealDisplay::WindowPlace(window).Outer().topLeft() == place; }, 3000))
+                return;
+            asked += place - RealDisplay::WindowPlace(window).Outer().topLeft();
         }
         ASSERT_EQ(RealDisplay::WindowPlace(window).Outer().topLeft(), place);
     }
