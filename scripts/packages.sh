@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh.
 
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev)
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox imagemagick clang libclang-rt-14-dev
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file valgrind)
 
 ensure_packages() {

@@ -67,7 +67,8 @@ TEST(KeptOnScreenDisplay, TheOuterEdgeLiesOnTheScreensEdge) {
     TSession session;
 
     const QString protocol = session.Open(Protocol);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return RealDisplay::WindowPlace(protocol).Outer().right() == 559; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return RealDisplay::WindowPlace(protocol).Outer().right() == 559; }, 10000))
         << "outer right edge at " << RealDisplay::WindowPlace(protocol).Outer().right();
     EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(SettledOuter(protocol)));
 
@@ -100,9 +101,9 @@ TEST(TwoMonitorsDisplay, PopupsOpenOnTheMainWindowsMonitorAtTheSingleMonitorPlac
     TPrivateDisplay display(QSize(2 * monitorSize.width(), monitorSize.height()), {left, right});
     TSession session;
     // The window manager puts the program on the first monitor; the user moves it to the right one.
-    RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"),
-                                                  session.mainWindow, QString::number(right.left()),
-                                                  QString::number(right.top())});
+    RealDisplay::Tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowmove"), QStringLiteral("--sync"), session.mainWindow,
+                       QString::number(right.left()), QString::number(right.top())});
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return right.contains(RealDisplay::WindowPlace(session.mainWindow).Outer()); }, 10000));
     ASSERT_TRUE(RealDisplay::Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), session.mainWindow,
@@ -113,7 +114,8 @@ TEST(TwoMonitorsDisplay, PopupsOpenOnTheMainWindowsMonitorAtTheSingleMonitorPlac
         SCOPED_TRACE(options[i].Title.toStdString());
         const QString popup = session.Open(options[i]);
         const QRect expected = single[i].translated(right.topLeft());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return RealDisplay::WindowPlace(popup).Outer() == expected; }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return RealDisplay::WindowPlace(popup).Outer() == expected; }, 10000))
             << "outer top-left at " << RealDisplay::WindowPlace(popup).Outer().x() << ", "
             << RealDisplay::WindowPlace(popup).Outer().y() << " instead of " << expected.x() << ", "
             << expected.y();

@@ -54,7 +54,8 @@ bool IsText(QRgb pixel) {
 QImage RestingLook(const QImage& photo, const QRect& bounds) {
     QImage look = photo.copy(bounds);
     const TRingStyle style = RingBlend::RingStyleFor(htSettings);
-    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor, false);
+    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor,
+                        false);
     return look;
 }
 
@@ -121,7 +122,8 @@ protected:
             10000))
             << "the Settings menu does not open";
         RealDisplay::PressKeys(mainWindow, {QStringLiteral("Escape"), QStringLiteral("Escape")});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return RealDisplay::Screenshot().copy(menuArea) == closedMenu; }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return RealDisplay::Screenshot().copy(menuArea) == closedMenu; }, 10000))
             << "the Settings menu does not close";
         return shown;
     }
@@ -138,9 +140,9 @@ protected:
     // times the window's look at the pointer; the window stays on the screen.
     void RestAndExpectOpen(const QString& popup) {
         RealDisplay::Screenshot();
-        EXPECT_TRUE(RealDisplay::Viewable(popup)) << "closed while the pointer rested at "
-                                                  << RealDisplay::PointerPosition().x() << ", "
-                                                  << RealDisplay::PointerPosition().y();
+        EXPECT_TRUE(RealDisplay::Viewable(popup))
+            << "closed while the pointer rested at " << RealDisplay::PointerPosition().x() << ", "
+            << RealDisplay::PointerPosition().y();
     }
 
     // Puts the window's outer top-left corner at place, as a user drags it.
@@ -149,9 +151,11 @@ protected:
     void PutWindow(const QString& window, QPoint place) {
         QPoint asked = place;
         for (int round = 0; round < 2; ++round) {
-            RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
-                                                          QString::number(asked.x()), QString::number(asked.y())});
-            if (QTest::qWaitFor([&] { return RealDisplay::WindowPlace(window).Outer().topLeft() == place; }, 3000))
+            RealDisplay::Tool(QStringLiteral("xdotool"),
+                              {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
+                               QString::number(asked.x()), QString::number(asked.y())});
+            if (QTest::qWaitFor([&] { return RealDisplay::WindowPlace(window).Outer().topLeft() == place; },
+                                3000))
                 return;
             asked += place - RealDisplay::WindowPlace(window).Outer().topLeft();
         }
@@ -226,7 +230,8 @@ TEST_P(PopupFrameDisplay, AnEnteredWindowClosesOnlyWhenThePointerLeavesItsOuterR
 INSTANTIATE_TEST_SUITE_P(Ways, PopupFrameDisplay,
                          ::testing::Values(TWayCase{"AcrossTheTitleBar", TWay::AcrossTheTitleBar},
                                            TWayCase{"AcrossTheBottomBorder", TWay::AcrossTheBottomBorder},
-                                           TWayCase{"FromTheRingOntoTheTitleBar", TWay::FromTheRingOntoTheTitleBar},
+                                           TWayCase{"FromTheRingOntoTheTitleBar",
+                                                    TWay::FromTheRingOntoTheTitleBar},
                                            TWayCase{"OntoTheTitleBarAndBack", TWay::OntoTheTitleBarAndBack}),
                          [](const auto& info) { return info.param.Name; });
 

@@ -25,14 +25,14 @@ using PopupTest::TCodeBoard;
 
 // Where the pointer goes in one step of a way through the protocol popup.
 enum class TPlace {
-    Ring,          // the centre of ProtocolHighlight1
-    ClickOnRing,   // a click there
-    Client,        // inside the popup window's client area
-    FrameTop,      // the top edge of the frame, where a title bar would be
-    FrameBottom,   // the bottom edge of the frame
-    AboveWindow,   // outside the outer rectangle, above it
-    BelowWindow,   // outside it, below
-    LeftOfWindow,  // outside it, left of the frame's top edge
+    Ring,         // the centre of ProtocolHighlight1
+    ClickOnRing,  // a click there
+    Client,       // inside the popup window's client area
+    FrameTop,     // the top edge of the frame, where a title bar would be
+    FrameBottom,  // the bottom edge of the frame
+    AboveWindow,  // outside the outer rectangle, above it
+    BelowWindow,  // outside it, below
+    LeftOfWindow, // outside it, left of the frame's top edge
 };
 
 struct TWayCase {
@@ -155,14 +155,21 @@ TEST_P(FrameWay, ClosesAnEnteredWindowOnlyWhenThePointerLeavesTheOuterRectangle)
 INSTANTIATE_TEST_SUITE_P(
     Ways, FrameWay,
     ::testing::Values(
-        TWayCase{"IntoTheWindowAndOutAcrossTheTop", false,
-                 {TPlace::Client, TPlace::FrameTop, TPlace::AboveWindow}, true},
-        TWayCase{"IntoTheWindowAndOutAcrossTheBottom", false,
-                 {TPlace::Client, TPlace::FrameBottom, TPlace::BelowWindow}, true},
-        TWayCase{"FromTheRingStraightOntoTheFrameAndAway", true, {TPlace::FrameTop, TPlace::LeftOfWindow}, true},
+        TWayCase{"IntoTheWindowAndOutAcrossTheTop",
+                 false,
+                 {TPlace::Client, TPlace::FrameTop, TPlace::AboveWindow},
+                 true},
+        TWayCase{"IntoTheWindowAndOutAcrossTheBottom",
+                 false,
+                 {TPlace::Client, TPlace::FrameBottom, TPlace::BelowWindow},
+                 true},
+        TWayCase{
+            "FromTheRingStraightOntoTheFrameAndAway", true, {TPlace::FrameTop, TPlace::LeftOfWindow}, true},
         TWayCase{"OntoTheFrameAndBackIn", false, {TPlace::Client, TPlace::FrameTop, TPlace::Client}, false},
-        TWayCase{"PinnedThroughTheWindowAndOutAcrossTheTop", false,
-                 {TPlace::ClickOnRing, TPlace::Client, TPlace::FrameTop, TPlace::AboveWindow}, false}),
+        TWayCase{"PinnedThroughTheWindowAndOutAcrossTheTop",
+                 false,
+                 {TPlace::ClickOnRing, TPlace::Client, TPlace::FrameTop, TPlace::AboveWindow},
+                 false}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(FramePoll, StopsWhenTheWindowHides) {

@@ -49,4 +49,15 @@ TEST(PrivateDisplay, TwoAtOnceGetTheirOwnNumbers) {
     EXPECT_EQ(ScreenSizeOf(second.Name()), QSize(1024, 600));
 }
 
+TEST(PrivateDisplay, SplitIntoMonitorsSideBySide) {
+    const TPrivateDisplay display(QSize(1600, 600), {QRect(0, 0, 800, 600), QRect(800, 0, 800, 600)});
+    const QString monitors = QString::fromLocal8Bit(
+        RealDisplay::Tool(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")}));
+    EXPECT_TRUE(monitors.startsWith(QStringLiteral("Monitors: 2"))) << monitors.toStdString();
+    EXPECT_TRUE(monitors.contains(QRegularExpression(QStringLiteral(" 800/\\d+x600/\\d+\\+0\\+0 "))))
+        << monitors.toStdString();
+    EXPECT_TRUE(monitors.contains(QRegularExpression(QStringLiteral(" 800/\\d+x600/\\d+\\+800\\+0 "))))
+        << monitors.toStdString();
+}
+
 } // namespace

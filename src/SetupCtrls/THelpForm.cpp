@@ -78,7 +78,8 @@ void THelpForm::LayOut() {
     anchors->Anchor(StartButton, akBottom, design);
 
     // Scaled for the monitor that shows the main window, on which the window opens.
-    const QSize scaled = ScaledClientSize(design, TScreen::MonitorOf(dynamic_cast<const QWidget*>(Owner())).size());
+    const QSize scaled =
+        ScaledClientSize(design, TScreen::MonitorOf(dynamic_cast<const QWidget*>(Owner())).size());
     SetClientWidth(scaled.width());
     SetClientHeight(scaled.height());
     anchors->Realign(scaled);

@@ -52,12 +52,13 @@ void Terminate(QProcess& process) {
 
 } // namespace
 
-TPrivateDisplay::TPrivateDisplay(QSize screenSize)
+TPrivateDisplay::TPrivateDisplay(QSize screenSize, const std::vector<QRect>& monitors)
     : m_screenSize(screenSize), m_hadDisplay(qEnvironmentVariableIsSet("DISPLAY")),
       m_previousDisplay(qgetenv("DISPLAY")) {
     try {
         StartServer();
         qputenv("DISPLAY", m_name.toLocal8Bit());
+        SplitIntoMonitors(monitors);
         StartWindowManager();
     } catch (...) {
         Stop();
@@ -77,7 +78,10 @@ void TPrivateDisplay::StartServer() {
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                     QStringLiteral("0"),
                     QStringLiteral("%1x%2x24").arg(m_screenSize.width()).arg(m_screenSize.height()),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                    // No reset when the last client leaves: monitors are set while
+                    // no client stays connected, and a reset would drop them.
+                    QStringLiteral("-noreset")});
     const QDeadlineTimer deadline(StartTimeoutMs);
     while (!m_server.canReadLine()) {
         if (m_server.state() == QProcess::NotRunning || deadline.hasExpired())
@@ -89,6 +93,26 @@ void TPrivateDisplay::StartServer() {
             return Succeeds(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), m_name});
         }))
         Fail(QStringLiteral("Xvfb on %1 does not answer").arg(m_name));
+}
+
+void TPrivateDisplay::SplitIntoMonitors(const std::vector<QRect>& monitors) {
+    // The first monitor takes over the server's one output, so that the
+    // output's own monitor over the whole screen goes; the others have none.
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const QRect& monitor = monitors[i];
+        // Sizes in millimetres at 96 dpi.
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(monitor.width())
+                                     .arg(qRound(monitor.width() * 25.4 / 96))
+                                     .arg(monitor.height())
+                                     .arg(qRound(monitor.height() * 25.4 / 96))
+                                     .arg(monitor.x())
+                                     .arg(monitor.y());
+        const QString output = i == 0 ? QStringLiteral("screen") : QStringLiteral("none");
+        if (!Succeeds(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"),
+                                                 QStringLiteral("Monitor%1").arg(i + 1), geometry, output}))
+            Fail(QStringLiteral("xrandr cannot set monitor %1 on %2").arg(geometry, m_name));
+    }
 }
 
 void TPrivateDisplay::StartWindowManager() {

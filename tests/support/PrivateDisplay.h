@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <vector>
 
 // An X server of its own for one test: a fresh Xvfb of the chosen screen size
 // with openbox as its window manager. While the object lives, DISPLAY names
@@ -13,7 +16,11 @@
 // std::runtime_error when either process does not start or answer.
 class TPrivateDisplay {
 public:
-    explicit TPrivateDisplay(QSize screenSize);
+    // With monitors, the screen is split into these RandR monitors before
+    // the window manager starts, as a desktop of several monitors side by
+    // side: the window manager maximizes onto one monitor, and Qt sees each
+    // as a screen of its own.
+    explicit TPrivateDisplay(QSize screenSize, const std::vector<QRect>& monitors = {});
     ~TPrivateDisplay();
     TPrivateDisplay(const TPrivateDisplay&) = delete;
     TPrivateDisplay& operator=(const TPrivateDisplay&) = delete;
@@ -24,6 +31,7 @@ public:
 
 private:
     void StartServer();
+    void SplitIntoMonitors(const std::vector<QRect>& monitors);
     void StartWindowManager();
     void Stop();
 

@@ -85,14 +85,16 @@ void MovePointer(const QPoint& screenPosition) {
 QPoint PointerPosition() {
     const QByteArray location =
         Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-    return QPoint(Field(location, QStringLiteral("X=(-?\\d+)")), Field(location, QStringLiteral("Y=(-?\\d+)")));
+    return QPoint(Field(location, QStringLiteral("X=(-?\\d+)")),
+                  Field(location, QStringLiteral("Y=(-?\\d+)")));
 }
 
 void MovePointerInSteps(const QPoint& screenPosition, int stepPixels) {
     const QPoint start = PointerPosition();
     const QPoint distance = screenPosition - start;
-    const int steps = std::max(1, (std::max(std::abs(distance.x()), std::abs(distance.y())) + stepPixels - 1) /
-                                      std::max(1, stepPixels));
+    const int steps =
+        std::max(1, (std::max(std::abs(distance.x()), std::abs(distance.y())) + stepPixels - 1) /
+                        std::max(1, stepPixels));
     for (int step = 1; step <= steps; ++step)
         MovePointer(start + QPoint(distance.x() * step / steps, distance.y() * step / steps));
 }
