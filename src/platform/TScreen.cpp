@@ -14,13 +14,6 @@ QPoint TScreen::CursorPos() {
     return g_cursorOverride ? *g_cursorOverride : QCursor::pos();
 }
 
-QSize TScreen::PrimarySize() {
-    if (g_monitorOverride)
-        return g_monitorOverride->size();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
-}
-
 QRect TScreen::MonitorOf(const QWidget* window) {
     if (g_monitorOverride)
         return *g_monitorOverride;

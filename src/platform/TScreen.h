@@ -7,11 +7,10 @@
 
 class QWidget;
 
-// The cursor position and the screens, behind one seam that tests can set.
+// The cursor position and the monitors, behind one seam that tests can set.
 class TScreen {
 public:
     static QPoint CursorPos();
-    static QSize PrimarySize();
     // The monitor that shows window, in screen coordinates: windows placed
     // by position are placed relative to its corner and kept inside it.
     static QRect MonitorOf(const QWidget* window);
