@@ -3,10 +3,10 @@
 # targets. Release build in build-bench.
 #   start-up    process start to the first complete frame (board and rings
 #               painted) and to the help window on the screen (less its fixed
-#               100 ms delay), beside a bare Qt window with a menu bar; the two
-#               start in turns under a private Xvfb with openbox, medians of RUNS
-#               runs each (15 unless given)
-#   memory      peak resident memory at those moments, beside the bare window
+#               100 ms delay), beside a plain Qt program that shows the same
+#               things; the programs start in turns under a private Xvfb with
+#               openbox, medians of RUNS runs each (15 unless given)
+#   memory      peak resident memory at those moments, beside the plain program
 #   hover       one change of a ring's look, from the mouse event to the painted
 #               frame, beside a repaint of the same rectangle in an empty window
 #               of the same size (medians of 10 repetitions, wall time)
@@ -16,12 +16,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/display.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth x11-utils openbox
+# libqt6gui6 ships Qt's JPEG reader, which the plain program decodes the photograph with.
+ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox
 export LC_ALL=C
 RUNS=${RUNS:-15}
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSETTINGS_BUILD_BENCH=ON -DSETTINGS_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j2 --target StartupProbe BareWindow ProgramBench >/dev/null
+cmake --build build-bench -j2 --target StartupProbe PlainQtFloor BareWindow ProgramBench >/dev/null
 
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
@@ -32,7 +33,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # start_once PROGRAM OUT: one start; appends "frame_ms help_ms frame_kB help_kB"
-# to OUT (help fields "-" for the bare window).
+# to OUT (help fields "-" for the bare window, which has no help window).
 start_once() {
     local start output
     start=${EPOCHREALTIME/./}
@@ -48,17 +49,31 @@ start_once() {
 samples=$(mktemp -d)
 trap 'rm -rf "$samples" "$runtime_dir"; stop_display' EXIT
 echo "Starting each program $RUNS times..." >&2
+# The program and its floor swap places every run, so that neither always
+# starts right after the other's exit.
 for ((run = 0; run < RUNS; ++run)); do
+    if ((run % 2 == 0)); then
+        start_once build-bench/bench/PlainQtFloor "$samples/floor"
+        start_once build-bench/bench/StartupProbe "$samples/program"
+    else
+        start_once build-bench/bench/StartupProbe "$samples/program"
+        start_once build-bench/bench/PlainQtFloor "$samples/floor"
+    fi
     start_once build-bench/bench/BareWindow "$samples/bare"
-    start_once build-bench/bench/StartupProbe "$samples/program"
 done
-bare_frame=$(cut -d' ' -f1 "$samples/bare" | median)
-bare_kb=$(cut -d' ' -f3 "$samples/bare" | median)
-frame=$(cut -d' ' -f1 "$samples/program" | median)
-help=$(cut -d' ' -f2 "$samples/program" | median)
-frame_kb=$(cut -d' ' -f3 "$samples/program" | median)
-help_kb=$(cut -d' ' -f4 "$samples/program" | median)
-help_less_delay=$(awk -v h="$help" 'BEGIN { printf "%.1f", h - 100 }')
+# column FILE N: the median of column N of FILE.
+column() { cut -d' ' -f"$2" "$1" | median; }
+less_delay() { awk -v h="$1" 'BEGIN { printf "%.1f", h - 100 }'; }
+frame=$(column "$samples/program" 1)
+help=$(column "$samples/program" 2)
+frame_kb=$(column "$samples/program" 3)
+help_kb=$(column "$samples/program" 4)
+floor_frame=$(column "$samples/floor" 1)
+floor_help=$(column "$samples/floor" 2)
+floor_frame_kb=$(column "$samples/floor" 3)
+floor_help_kb=$(column "$samples/floor" 4)
+bare_frame=$(column "$samples/bare" 1)
+bare_kb=$(column "$samples/bare" 3)
 
 echo "Running the in-process benchmarks..." >&2
 # The repetitions of all benchmarks run in a random interleaved order, so that
@@ -78,13 +93,15 @@ photo=$(bench_time PhotographDecodeAndStretch 4)
 libjpeg=$(bench_time LibjpegDecode 4)
 
 printf '%-34s %6s   %s\n' "Measure" "Ratio" "Target  (program / floor)"
-printf '%-34s %6s   %s\n' "Start-up to the first frame" "$(ratio "$frame" "$bare_frame")" \
-    "<= 1.2  ($frame ms / $bare_frame ms)"
-printf '%-34s %6s   %s\n' "Start-up to the help window" "$(ratio "$help_less_delay" "$bare_frame")" \
-    "<= 1.2  ($help ms less 100 ms / $bare_frame ms)"
-printf '%-34s %6s   %s\n' "Peak memory at the first frame" "$(ratio "$frame_kb" "$bare_kb")" \
-    "<= 1.25 ($frame_kb kB / $bare_kb kB)"
-printf '%-34s %6s   %s\n' "Peak memory at the help window" "$(ratio "$help_kb" "$bare_kb")" \
-    "<= 1.25 ($help_kb kB / $bare_kb kB)"
+printf '%-34s %6s   %s\n' "Start-up to the first frame" "$(ratio "$frame" "$floor_frame")" \
+    "<= 1.1  ($frame ms / $floor_frame ms)"
+printf '%-34s %6s   %s\n' "Start-up to the help window" \
+    "$(ratio "$(less_delay "$help")" "$(less_delay "$floor_help")")" \
+    "<= 1.1  ($help ms / $floor_help ms, each less 100 ms)"
+printf '%-34s %6s   %s\n' "Peak memory at the first frame" "$(ratio "$frame_kb" "$floor_frame_kb")" \
+    "<= 1.1  ($frame_kb kB / $floor_frame_kb kB)"
+printf '%-34s %6s   %s\n' "Peak memory at the help window" "$(ratio "$help_kb" "$floor_help_kb")" \
+    "<= 1.1  ($help_kb kB / $floor_help_kb kB)"
 printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$empty")" "<= 1.5  ($hover us / $empty us)"
 printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
+printf '%-34s %6s   %s\n' "Bare Qt window (no target)" "" "first frame $bare_frame ms, $bare_kb kB"
