@@ -1,6 +1,7 @@
 #include "TCommandLine.h"
 #include "platform/PlatformChoice.h"
 #include "platform/TApplication.h"
+#include "sheet/SheetCommandLine.h"
 #include "template/TMainForm.h"
 
 #include <cstdio>
@@ -22,6 +23,9 @@ bool DisplayAvailable(const TCommandLine& commandLine) {
 
 int main(int argc, char** argv) {
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
+    if (commandLine.Action() == TCommandLine::TAction::WriteSheet)
+        return SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetPath(),
+                                     commandLine.SheetSettings());
     if (commandLine.Action() != TCommandLine::TAction::Run)
         return commandLine.Answer();
     if (!DisplayAvailable(commandLine)) {

@@ -34,7 +34,16 @@ TCommandLine::TCommandLine(const QStringList& arguments)
     : m_program(arguments.isEmpty() ? QStringLiteral("Settings") : QFileInfo(arguments.first()).fileName()),
       m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")),
       m_version({QStringLiteral("v"), QStringLiteral("version")},
-                QStringLiteral("Show the program's version and exit.")) {
+                QStringLiteral("Show the program's version and exit.")),
+      m_sheet(QStringLiteral("sheet"),
+              QStringLiteral("Write the settings sheet, one page of PDF, to <FILE.pdf> and exit; "
+                             "needs no display."),
+              QStringLiteral("FILE.pdf")),
+      m_set(QStringLiteral("set"),
+            QStringLiteral("With --sheet: choose <VALUE> for <OPTION>, named as the Settings menu and the "
+                           "option's combo box show them, in any case. May be repeated; an option not "
+                           "named takes its first item."),
+            QStringLiteral("OPTION=VALUE")) {
     // Qt's options are single words behind one dash, as in -platform xcb.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setApplicationDescription(
@@ -42,6 +51,8 @@ TCommandLine::TCommandLine(const QStringList& arguments)
                        "Qt's standard options, such as -platform and -style, are accepted as well."));
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
+    m_parser.addOption(m_sheet);
+    m_parser.addOption(m_set);
     AddQtOptions();
     m_action = Decide(arguments);
 }
@@ -84,6 +95,12 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     }
     if (!m_parser.positionalArguments().isEmpty()) {
         m_text = UsageError(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
+        return TAction::Fail;
+    }
+    if (m_parser.isSet(m_sheet))
+        return TAction::WriteSheet;
+    if (m_parser.isSet(m_set)) {
+        m_text = UsageError(QStringLiteral("--set needs --sheet FILE.pdf."));
         return TAction::Fail;
     }
     return TAction::Run;

@@ -16,6 +16,7 @@ public:
         ShowHelp,    // print Text() on standard output, exit with ExitCode()
         ShowVersion, // the same
         Fail,        // print Text() on standard error, exit with ExitCode()
+        WriteSheet,  // write the settings sheet to SheetPath() with SheetSettings(), no window
     };
 
     // The exit code of a command line that cannot be obeyed.
@@ -30,6 +31,11 @@ public:
     TAction Action() const { return m_action; }
     QString Text() const { return m_text; }
     int ExitCode() const { return m_action == TAction::Fail ? UsageErrorExitCode : 0; }
+    // The program's file name, which heads its messages.
+    QString Program() const { return m_program; }
+    // The file that --sheet names, and each OPTION=VALUE of --set in order.
+    QString SheetPath() const { return m_parser.value(m_sheet); }
+    QStringList SheetSettings() const { return m_parser.values(m_set); }
     // Qt's platform as chosen with -platform; empty when not chosen there.
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
 
@@ -47,6 +53,8 @@ private:
     QCommandLineParser m_parser;
     const QCommandLineOption m_help;
     const QCommandLineOption m_version;
+    const QCommandLineOption m_sheet;
+    const QCommandLineOption m_set;
     TAction m_action = TAction::Run;
     QString m_text;
 };

@@ -52,8 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("board.jpg")},
                                  TAction::Fail},
                       TParseCase{"QtOptionWithoutItsValue", {QStringLiteral("-platform")}, TAction::Fail},
-                      TParseCase{"HelpBeatsAStrayArgument", {QStringLiteral("x"), QStringLiteral("--help")}, TAction::ShowHelp}),
+                      TParseCase{"HelpBeatsAStrayArgument", {QStringLiteral("x"), QStringLiteral("--help")}, TAction::ShowHelp},
+                      // The settings sheet.
+                      TParseCase{"Sheet", {QStringLiteral("--sheet"), QStringLiteral("card.pdf")}, TAction::WriteSheet},
+                      TParseCase{"SheetWithSettings",
+                                 {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"), QStringLiteral("--sheet=card.pdf")},
+                                 TAction::WriteSheet},
+                      TParseCase{"SheetWithoutItsFile", {QStringLiteral("--sheet")}, TAction::Fail},
+                      TParseCase{"SetWithoutSheet", {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")}, TAction::Fail},
+                      TParseCase{"SheetAndAStrayArgument",
+                                 {QStringLiteral("--sheet"), QStringLiteral("card.pdf"), QStringLiteral("x")},
+                                 TAction::Fail}),
     [](const ::testing::TestParamInfo<TParseCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTextTest, SheetGivesItsFileAndEverySettingInOrder) {
+    const TCommandLine commandLine({QStringLiteral("Settings"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"),
+                                    QStringLiteral("--sheet"), QStringLiteral("card 7.pdf"), QStringLiteral("--set"),
+                                    QStringLiteral("Clock Rate=1X")});
+    EXPECT_EQ(commandLine.SheetPath(), QStringLiteral("card 7.pdf"));
+    EXPECT_EQ(commandLine.SheetSettings(),
+              (QStringList{QStringLiteral("Clock Rate=4X"), QStringLiteral("Clock Rate=1X")}));
+}
 
 TEST(CommandLineTextTest, QtPlatformIsTheValueOfItsOption) {
     EXPECT_EQ(TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform"), QStringLiteral("offscreen")})

@@ -2,6 +2,7 @@
 #include "platform/TMenuItem.h"
 #include "template/TMainForm.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -46,7 +47,17 @@ TEST_F(MainFormFixture, HasTheFileAndHelpMenus) {
     ASSERT_GE(top.size(), 2u);
     EXPECT_EQ(top.front()->Caption(), QStringLiteral("&File"));
     EXPECT_EQ(top.back()->Caption(), QStringLiteral("&Help"));
-    EXPECT_EQ(Captions(top.front()->Items()), QStringList{QStringLiteral("&Exit")});
+    // The sheet's commands, a separator, then Exit, which keeps its place at the end.
+    const std::vector<TMenuItem*>& file = top.front()->Items();
+    EXPECT_EQ(Captions(file), (QStringList{QStringLiteral("&Save Settings Sheet..."),
+                                           QStringLiteral("&Print Settings Sheet..."), QStringLiteral("-"),
+                                           QStringLiteral("&Exit")}));
+    ASSERT_EQ(file.size(), 4u);
+    EXPECT_EQ(file[0]->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(file[1]->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_TRUE(file[2]->Action()->isSeparator());
+    EXPECT_FALSE(file[3]->Action()->isSeparator());
+    EXPECT_TRUE(file[3]->Action()->shortcut().isEmpty());
     EXPECT_EQ(Captions(top.back()->Items()),
               (QStringList{QStringLiteral("H&ow to use this program"), QStringLiteral("&Technical Support")}));
     EXPECT_EQ(form.menuBar()->actions().size(), static_cast<qsizetype>(top.size()));
@@ -75,7 +86,7 @@ TEST_F(MainFormFixture, FileExitClosesTheWindowAndEndsTheProgram) {
     ShowAndWait();
     QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
     // quit() only ends a running loop: run one that File, Exit has to end.
-    QTimer::singleShot(0, [this] { form.MainMenu1->Items().front()->Items().front()->Action()->trigger(); });
+    QTimer::singleShot(0, [this] { form.MainMenu1->Items().front()->Items().back()->Action()->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(form.isVisible());

@@ -42,6 +42,7 @@ public:
     void SetTransparent(bool transparent);
 
     TPicture& Picture() { return m_picture; }
+    const TPicture& Picture() const { return m_picture; }
     // Copies the given picture into the owned one.
     void SetPicture(const TPicture& picture) { m_picture.Assign(picture); }
     // Decodes a JPEG stream into the owned picture.

@@ -4,6 +4,7 @@
 #include "platform/TMainMenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <algorithm>
 
@@ -47,8 +48,17 @@ QString TMenuItem::Caption() const {
 
 void TMenuItem::SetCaption(const QString& caption) {
     m_action->setText(caption);
+    m_action->setSeparator(caption == QLatin1String("-"));
     if (m_menu)
         m_menu->setTitle(caption);
+}
+
+QString TMenuItem::ShortCut() const {
+    return m_action->shortcut().toString(QKeySequence::PortableText);
+}
+
+void TMenuItem::SetShortCut(const QString& shortCut) {
+    m_action->setShortcut(QKeySequence(shortCut, QKeySequence::PortableText));
 }
 
 void TMenuItem::SetChecked(bool checked) {

@@ -16,6 +16,7 @@ class TMenuItem : public QObject, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(QString ShortCut READ ShortCut WRITE SetShortCut)
 public:
     explicit TMenuItem(TComponent* owner);
     ~TMenuItem() override;
@@ -25,7 +26,11 @@ public:
     bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
 
     QString Caption() const;
+    // The caption "-" makes the item a separator line.
     void SetCaption(const QString& caption);
+    // The key combination that chooses the item, such as "Ctrl+S".
+    QString ShortCut() const;
+    void SetShortCut(const QString& shortCut);
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
 

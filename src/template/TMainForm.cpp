@@ -14,6 +14,7 @@
 #include "platform/TLabel.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
+#include "sheet/SheetCommands.h"
 #include "template/FormClasses.h"
 
 #include <QFile>
@@ -74,6 +75,8 @@ template <class T> T* TMainForm::Field(const char* name) const {
 TNotifyEvent TMainForm::Handler(const QString& name) {
     using Method = void (TMainForm::*)(TComponent*);
     static const QHash<QString, Method> methods = {
+        {QStringLiteral("SaveSettingsSheet1Click"), &TMainForm::SaveSettingsSheet1Click},
+        {QStringLiteral("PrintSettingsSheet1Click"), &TMainForm::PrintSettingsSheet1Click},
         {QStringLiteral("Exit2Click"), &TMainForm::Exit2Click},
         {QStringLiteral("FormCreate"), &TMainForm::FormCreate},
         {QStringLiteral("Howtousethisprogram1Click"), &TMainForm::Howtousethisprogram1Click},
@@ -105,6 +108,14 @@ void TMainForm::ShowMaximized() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+}
+
+void TMainForm::SaveSettingsSheet1Click(TComponent*) {
+    SheetCommands::Save(*this);
+}
+
+void TMainForm::PrintSettingsSheet1Click(TComponent*) {
+    SheetCommands::Print(*this);
 }
 
 void TMainForm::Exit2Click(TComponent*) {

@@ -39,6 +39,8 @@ public:
     TComboBox* ProtocolBox = nullptr;
     TSetupSupporter* SetSup = nullptr;
 
+    void SaveSettingsSheet1Click(TComponent* Sender);
+    void PrintSettingsSheet1Click(TComponent* Sender);
     void Exit2Click(TComponent* Sender);
     void FormCreate(TComponent* Sender);
     void Howtousethisprogram1Click(TComponent* Sender);

@@ -45,6 +45,9 @@ TRunningProgram::TRunningProgram(const QString& program) {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDirectory.path());
     }
+    // A home of its own: whatever a session saves stays out of the user's.
+    if (m_home.isValid())
+        environment.insert(QStringLiteral("HOME"), m_home.path());
     m_process.setProcessEnvironment(environment);
     // SETTINGS_TEST_LAUNCHER, a command line, runs the program under a checker.
     QStringList command = QProcess::splitCommand(qEnvironmentVariable("SETTINGS_TEST_LAUNCHER"));

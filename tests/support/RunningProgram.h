@@ -8,7 +8,8 @@
 #include <optional>
 
 // A program started for a test on the real display, as a user starts it:
-// its own process on the X server at DISPLAY. A program still running when
+// its own process on the X server at DISPLAY, with a home folder of its own
+// that goes with the object. A program still running when
 // the object goes is killed. SETTINGS_TEST_LAUNCHER (a command line to start
 // it under, such as valgrind) and SETTINGS_TEST_TIME_SCALE (a factor for
 // every wait) let a checker run the same sessions.
@@ -38,5 +39,6 @@ private:
     std::optional<QString> SearchWindow(const QString& pattern, const QDeadlineTimer& deadline);
 
     QTemporaryDir m_runtimeDirectory;
+    QTemporaryDir m_home;
     QProcess m_process;
 };

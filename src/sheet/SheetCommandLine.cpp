@@ -1,0 +1,54 @@
+#include "sheet/SheetCommandLine.h"
+
+#include "platform/TApplication.h"
+#include "sheet/SheetFile.h"
+#include "sheet/SheetOptions.h"
+#include "sheet/TSettingsSheet.h"
+#include "template/TMainForm.h"
+
+#include <cstdio>
+
+namespace SheetCommandLine {
+
+namespace {
+
+constexpr int Written = 0;
+constexpr int NotWritten = 1;
+constexpr int BadSetting = 2;
+
+void Report(const QString& program, const QString& text) {
+    std::fputs((program + QStringLiteral(": ") + text + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+// Chooses every setting; returns what is wrong with the first bad one.
+QString ChooseAll(const TMainForm& form, const QStringList& settings) {
+    for (const QString& setting : settings) {
+        const qsizetype equals = setting.indexOf(u'=');
+        if (equals < 0)
+            return QStringLiteral("--set takes OPTION=VALUE, not \"%1\"").arg(setting);
+        if (QString failure = SheetOptions::Choose(form, setting.left(equals), setting.mid(equals + 1));
+            !failure.isEmpty())
+            return failure;
+    }
+    return {};
+}
+
+} // namespace
+
+int Run(int& argc, char** argv, const QString& program, const QString& path, const QStringList& settings) {
+    // The sheet needs fonts and a painter, not a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    TMainForm form;
+    if (const QString failure = ChooseAll(form, settings); !failure.isEmpty()) {
+        Report(program, failure);
+        return BadSetting;
+    }
+    if (const QString failure = SheetFile::Write(TSettingsSheet::FromForm(form), path); !failure.isEmpty()) {
+        Report(program, failure);
+        return NotWritten;
+    }
+    return Written;
+}
+
+} // namespace SheetCommandLine

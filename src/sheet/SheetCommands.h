@@ -1,0 +1,14 @@
+#pragma once
+
+class TMainForm;
+
+// The File menu's commands that put the settings sheet on paper or into a
+// PDF file. A failure is told in a message box; nothing else changes.
+namespace SheetCommands {
+
+// Asks for a file name in the user's documents folder and writes the sheet there.
+void Save(TMainForm& form);
+// Asks for a printer and prints the sheet on it.
+void Print(TMainForm& form);
+
+} // namespace SheetCommands

@@ -1,0 +1,131 @@
+#include "sheet/SheetOptions.h"
+
+#include "SetupCtrls/BoardMenus.h"
+#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/TBoardHighlight.h"
+#include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/TJumperRasters.h"
+#include "SetupCtrls/TRadioPanel.h"
+#include "SetupCtrls/TThreeJumper.h"
+#include "SetupCtrls/TTwoJumper.h"
+#include "platform/TComboBox.h"
+#include "template/TMainForm.h"
+
+#include <QSet>
+#include <algorithm>
+#include <climits>
+
+namespace SheetOptions {
+
+namespace {
+
+// Where the option's group item stands in the Settings menu; options without
+// an item yet keep the board's order after those with one.
+int MenuPlace(const TMainForm& form, const TBoardHighlight& highlight) {
+    const BoardMenus::TItemPlace place =
+        BoardMenus::FindGroupItem(*form.MainMenu1, htSettings, highlight.Title());
+    return place.Category ? place.Index : INT_MAX;
+}
+
+QString Quoted(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << u'"' + name + u'"';
+    return quoted.join(QStringLiteral(", "));
+}
+
+int IndexIgnoringCase(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+std::vector<TOptionControls> Controls(const TMainForm& form) {
+    std::vector<std::pair<int, TOptionControls>> placed;
+    QSet<QString> titles;
+    for (TGraphicControl* control : form.BoardImage1->GraphicControls()) {
+        if (!control->IsClass("TBoardHighlight"))
+            continue;
+        const auto* highlight = static_cast<const TBoardHighlight*>(control);
+        TRadioPanel* panel = highlight->RadioPanel();
+        if (highlight->HighlightType() != htSettings || !panel || titles.contains(highlight->Title()))
+            continue;
+        auto* box = panel->findChild<TComboBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!box)
+            continue;
+        titles.insert(highlight->Title());
+        placed.push_back({MenuPlace(form, *highlight), {highlight->PopupCaption(), panel, box}});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TOptionControls> controls;
+    for (auto& [place, option] : placed)
+        controls.push_back(option);
+    return controls;
+}
+
+QImage JumperPicture(const TGraphicControl& jumper) {
+    if (const auto* two = qobject_cast<const TTwoJumper*>(&jumper)) {
+        const QSize work = TJumperRasters::WorkSize(*two, two->Orientation());
+        const TJumperColors colors{two->BaseColor(), two->PinColor(), two->JumperColor()};
+        return JumperRaster::TurnRaster(JumperRaster::TwoJumperWork(work.width(), work.height(), two->Closed(),
+                                                                    colors, two->BorderStyle(),
+                                                                    TJumperRasters::Background(*two)),
+                                        two->Orientation());
+    }
+    if (const auto* three = qobject_cast<const TThreeJumper*>(&jumper)) {
+        const QSize work = TJumperRasters::WorkSize(*three, three->Orientation());
+        const TJumperColors colors{three->BaseColor(), three->PinColor(), three->JumperColor()};
+        return JumperRaster::TurnRaster(JumperRaster::ThreeJumperWork(work.width(), work.height(),
+                                                                      three->JumperState(), colors,
+                                                                      three->BorderStyle(),
+                                                                      TJumperRasters::Background(*three)),
+                                        three->Orientation());
+    }
+    return {};
+}
+
+std::vector<TSheetOption> Read(const TMainForm& form) {
+    std::vector<TSheetOption> options;
+    for (const TOptionControls& controls : Controls(form)) {
+        TSheetOption option;
+        option.Caption = controls.Caption;
+        option.Items = controls.Box->Items();
+        option.Chosen = std::max(0, controls.Box->ItemIndex());
+        option.Lines = controls.Panel->Lines();
+        // Left to right, as they stand on the panel.
+        std::vector<TGraphicControl*> jumpers = controls.Panel->GraphicControls();
+        std::stable_sort(jumpers.begin(), jumpers.end(),
+                         [](const TGraphicControl* a, const TGraphicControl* b) { return a->Left() < b->Left(); });
+        for (const TGraphicControl* jumper : jumpers)
+            if (QImage picture = JumperPicture(*jumper); !picture.isNull())
+                option.Jumpers << picture;
+        options.push_back(option);
+    }
+    return options;
+}
+
+QString Choose(const TMainForm& form, const QString& option, const QString& value) {
+    const std::vector<TOptionControls> all = Controls(form);
+    QStringList captions;
+    for (const TOptionControls& controls : all)
+        captions << controls.Caption;
+    const int found = IndexIgnoringCase(captions, option);
+    if (found < 0)
+        return QStringLiteral("unknown option \"%1\"; the options are %2").arg(option, Quoted(captions));
+    TComboBox* box = all[std::size_t(found)].Box;
+    const int index = IndexIgnoringCase(box->Items(), value);
+    if (index < 0)
+        return QStringLiteral("\"%1\" has no value \"%2\"; its values are %3")
+            .arg(captions[found], value, Quoted(box->Items()));
+    // As the user's own pick: the box's change handler sets the jumpers.
+    box->SetItemIndex(index);
+    if (box->OnChange)
+        box->OnChange(box);
+    return {};
+}
+
+} // namespace SheetOptions

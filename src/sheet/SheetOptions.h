@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sheet/TSheetOption.h"
+
+#include <QString>
+#include <vector>
+
+class TBoardHighlight;
+class TComboBox;
+class TGraphicControl;
+class TMainForm;
+class TRadioPanel;
+
+// The options of the card as the main window holds them: one per highlight
+// group of the Settings menu that has an option panel, read through the
+// panel's combo box and jumper drawings.
+namespace SheetOptions {
+
+// An option's caption and the controls that hold its setting.
+struct TOptionControls {
+    QString Caption;
+    TRadioPanel* Panel = nullptr;
+    TComboBox* Box = nullptr;
+};
+
+// The options in the order of the Settings menu. Before the menu is built
+// (the window has not painted yet), that is the board's order of highlights,
+// in which they add their items to the menu.
+std::vector<TOptionControls> Controls(const TMainForm& form);
+
+// What the sheet shows of each option. A box without a selection shows its
+// first item, which is what its jumpers show until the user changes them.
+std::vector<TSheetOption> Read(const TMainForm& form);
+
+// The drawing of a two-pin or three-pin jumper in its present state, as it
+// shows on its panel; a null image for any other control.
+QImage JumperPicture(const TGraphicControl& jumper);
+
+// Chooses value among the items of the option captioned option, both matched
+// ignoring case, as a user's pick in its combo box does, jumpers included.
+// Returns an empty string, or what is wrong, naming what would be valid.
+QString Choose(const TMainForm& form, const QString& option, const QString& value);
+
+} // namespace SheetOptions

@@ -1,0 +1,69 @@
+#include "sheet/TSheetLayout.h"
+
+#include "SetupCtrls/JumperRaster.h"
+
+#include <QMarginsF>
+#include <QPageSize>
+#include <algorithm>
+
+namespace {
+
+constexpr double TitleHeightMm = 11;
+constexpr double GapMm = 5;
+// The photograph's largest size: big enough to find each jumper on it, small
+// enough to leave the table its room.
+constexpr double BoardWidthMm = 130;
+constexpr double BoardHeightMm = 118;
+// One pixel of a jumper drawing as printed, near enough; the drawings come
+// out about 11 mm long.
+constexpr double JumperPixelMm = 0.26;
+// The widths of the first three columns; the explanation takes the rest.
+constexpr double ColumnMm[] = {52, 36, 26};
+
+} // namespace
+
+TSheetLayout::TSheetLayout(const QSize& printable, int dpi, const QSize& boardSize) : m_dpi(dpi) {
+    const int width = printable.width();
+    m_title = QRect(0, 0, width, Millimetres(TitleHeightMm));
+
+    const int boardTop = m_title.bottom() + 1 + Millimetres(GapMm);
+    const QSize room(std::min(width, Millimetres(BoardWidthMm)), Millimetres(BoardHeightMm));
+    QSize board = boardSize;
+    if (!boardSize.isEmpty()) {
+        m_boardScale = std::min(room.width() / boardSize.width(), room.height() / boardSize.height());
+        board = m_boardScale > 0 ? boardSize * m_boardScale : boardSize.scaled(room, Qt::KeepAspectRatio);
+    }
+    m_board = QRect(QPoint((width - board.width()) / 2, boardTop), board);
+
+    m_jumperScale = std::max(1, JumperRaster::Nearest(dpi * JumperPixelMm / 25.4));
+
+    const int tableTop = m_board.bottom() + 1 + Millimetres(GapMm);
+    m_table = QRect(0, tableTop, width, std::max(0, printable.height() - tableTop));
+    int left = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        m_columnLeft[column] = left;
+        if (column < Explanation)
+            left += Millimetres(ColumnMm[column]);
+    }
+    m_columnLeft[ColumnCount] = width;
+}
+
+QPageLayout TSheetLayout::PageLayout(const QLocale& locale) {
+    const QPageSize size(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                   : QPageSize::A4);
+    // 0.6 in, about 15 mm: a whole number of device pixels at the usual
+    // resolutions, so that the pictures' pixels fall on device pixels.
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0.6, 0.6, 0.6, 0.6), QPageLayout::Inch);
+}
+
+int TSheetLayout::Millimetres(double mm) const {
+    return JumperRaster::Nearest(mm * m_dpi / 25.4);
+}
+
+int TSheetLayout::ColumnLeft(TColumn column) const {
+    return m_columnLeft[column];
+}
+
+int TSheetLayout::ColumnWidth(TColumn column) const {
+    return m_columnLeft[column + 1] - m_columnLeft[column];
+}

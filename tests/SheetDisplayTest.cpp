@@ -1,0 +1,96 @@
+#include "ProgramOnScreen.h"
+#include "RealDisplay.h"
+#include "RunningProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The first protocol highlight on the board image, and the RS-422 jumper at
+// the top left of its popup window's client area.
+const QRect ProtocolRing(232, 337, 14, 22);
+const QRect Jumper422(11, 48, 18, 34);
+const QRgb Maroon = qRgb(128, 0, 0);
+
+bool ShowsMaroon(const QImage& screen, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if ((screen.pixel(x, y) | 0xFF000000u) == Maroon)
+                return true;
+    return false;
+}
+
+// Moves the pointer to target in steps of a few pixels, as a hand does.
+void GlideTo(QPoint from, QPoint target) {
+    const int steps = std::max(1, int(QLineF(from, target).length() / 12));
+    for (int i = 1; i <= steps; ++i)
+        RealDisplay::MovePointer(from + (target - from) * i / steps);
+}
+
+QString PdfText(const QString& path) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    const QPoint rest(screenSize.width() - 1, screenSize.height() - 1);
+    RealDisplay::MovePointer(rest);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench-card.pdf"));
+
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
+    RealDisplay::CloseWindow(program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    const std::optional<QPoint> board = ProgramOnScreen::FindBoard(mainWindow);
+    ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
+
+    // RS-422 in the protocol popup, by its combo box.
+    const QPoint ring = *board + ProtocolRing.center();
+    GlideTo(rest, ring);
+    const QString popup = program.WaitForWindow(QStringLiteral("Communication Protocol"), 10000);
+    const QPoint client = RealDisplay::WindowPlace(popup).Client.topLeft();
+    GlideTo(ring, client + QPoint(20, 120));
+    RealDisplay::PressKeys(popup, {QStringLiteral("Down")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsMaroon(RealDisplay::Screenshot(), Jumper422.translated(client)); },
+                                10000))
+        << "the RS-422 jumper should be closed";
+
+    // Ctrl+S opens the dialog; Escape closes it and writes nothing.
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("ctrl+s")});
+    const QString first = program.WaitForWindow(QStringLiteral("Save Settings Sheet"), 10000);
+    RealDisplay::PressKeys(first, {QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(first); }, 10000));
+
+    // File, Save Settings Sheet, a name typed over the suggested one, Enter.
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("s")});
+    const QString dialog = program.WaitForWindow(QStringLiteral("Save Settings Sheet"), 10000);
+    RealDisplay::PressKeys(dialog, {QStringLiteral("ctrl+a")});
+    RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("10"), path});
+    if (qEnvironmentVariableIsSet("SETTINGS_SHEET_SCREENSHOT"))
+        RealDisplay::Screenshot().save(qEnvironmentVariable("SETTINGS_SHEET_SCREENSHOT"));
+    RealDisplay::PressKeys(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && !RealDisplay::Viewable(dialog); }, 20000))
+        << "no sheet at " << path.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("bench-card.pdf")});
+    const QString text = PdfText(path);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
+        << text.toStdString();
+
+    // The program goes on, and File, Exit still ends it.
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+}
+
+} // namespace
