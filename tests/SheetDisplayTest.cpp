@@ -35,6 +35,17 @@ void GlideTo(QPoint from, QPoint target) {
         RealDisplay::MovePointer(from + (target - from) * i / steps);
 }
 
+// Where the window stands in the window manager's stacking order, bottom first.
+qsizetype StackingPlace(const QString& windowId) {
+    const QString stacking = QString::fromLatin1(
+        RealDisplay::Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+    const QStringList ids = stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        if (ids[i].trimmed().toULongLong(nullptr, 16) == windowId.toULongLong())
+            return i;
+    return -1;
+}
+
 QString PdfText(const QString& path) {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -55,9 +66,11 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     const std::optional<QPoint> board = ProgramOnScreen::FindBoard(mainWindow);
     ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
 
-    // RS-422 in the protocol popup, by its combo box.
+    // RS-422 in the protocol popup, pinned by a click on its ring so that it
+    // stays while the pointer crosses the board on its way there.
     const QPoint ring = *board + ProtocolRing.center();
     GlideTo(rest, ring);
+    RealDisplay::Click();
     const QString popup = program.WaitForWindow(QStringLiteral("Communication Protocol"), 10000);
     const QPoint client = RealDisplay::WindowPlace(popup).Client.topLeft();
     GlideTo(ring, client + QPoint(20, 120));
@@ -75,6 +88,7 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     // File, Save Settings Sheet, a name typed over the suggested one, Enter.
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("s")});
     const QString dialog = program.WaitForWindow(QStringLiteral("Save Settings Sheet"), 10000);
+    EXPECT_GT(StackingPlace(dialog), StackingPlace(popup)) << "the dialog must not lie beneath the pinned popup";
     RealDisplay::PressKeys(dialog, {QStringLiteral("ctrl+a")});
     RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
                                                   QStringLiteral("10"), path});

@@ -18,6 +18,13 @@ namespace SheetCommands {
 
 namespace {
 
+// Modal to the main window and in front of the popup windows, which stay on
+// top of it.
+void MakeModal(QDialog& dialog) {
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
 void Fail(const QString& text) {
     TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), QMessageBox::Warning});
 }
@@ -42,7 +49,7 @@ void Save(TMainForm& form) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setWindowModality(Qt::WindowModal);
+    MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst()); !failure.isEmpty())
@@ -55,7 +62,7 @@ void Print(TMainForm& form) {
     printer.setPageLayout(TSheetLayout::PageLayout());
     printer.setDocName(sheet.Title());
     QPrintDialog dialog(&printer, &form);
-    dialog.setWindowModality(Qt::WindowModal);
+    MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Printing to a file writes it whole or not at all, as saving does.
