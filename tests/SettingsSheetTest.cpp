@@ -7,9 +7,13 @@
 #include "sheet/BoardPicture.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
+#include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -167,6 +171,41 @@ TEST_F(SettingsSheetFixture, BoardPictureIsTheBoardAtRestAndLeavesItAlone) {
     EXPECT_EQ(picture, shown);
     EXPECT_EQ(form.BoardImage1->pos(), place);
 }
+
+struct TPaperCase {
+    const char* Locale;
+    QPageSize::PageSizeId Paper;
+};
+
+class SheetPaper : public ::testing::TestWithParam<TPaperCase> {};
+
+// The page follows the locale's paper, and the whole sheet fits on it.
+TEST_P(SheetPaper, FitsOnePortraitPageOfTheLocalesPaper) {
+    const QPageLayout page = TSheetLayout::PageLayout(QLocale(QString::fromLatin1(GetParam().Locale)));
+    EXPECT_EQ(page.pageSize().id(), GetParam().Paper);
+    EXPECT_EQ(page.orientation(), QPageLayout::Portrait);
+
+    TMainForm form;
+    const TSettingsSheet sheet = TSettingsSheet::FromForm(form, QDate(2026, 9, 30));
+    for (const int dpi : {96, 360, 600}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setPageLayout(page);
+        QPainter painter(&writer);
+        const QSize printable = page.paintRectPixels(dpi).size();
+        const TSettingsSheet::TPlaces places = sheet.Paint(painter, writer);
+        EXPECT_TRUE(QRect(QPoint(), printable).contains(places.Board)) << dpi << " dpi";
+        EXPECT_LE(places.End, printable.height()) << dpi << " dpi";
+        EXPECT_GT(places.Board.width(), page.paintRectPixels(dpi).width() / 2) << "a photograph to find the jumpers on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SheetPaper,
+                         ::testing::Values(TPaperCase{"en_US", QPageSize::Letter}, TPaperCase{"de_DE", QPageSize::A4},
+                                           TPaperCase{"en_GB", QPageSize::A4}, TPaperCase{"C", QPageSize::A4}),
+                         [](const auto& info) { return std::string(info.param.Locale); });
 
 TEST_F(SettingsSheetFixture, ChoosingFromTheCommandLineMatchesIgnoringCaseAndNamesWhatIsValid) {
     EXPECT_EQ(SheetOptions::Choose(form, QStringLiteral("clock rate"), QStringLiteral("4x")), QString());

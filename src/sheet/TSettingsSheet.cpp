@@ -79,6 +79,7 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
         places.Jumpers.emplace_back();
         top += PaintRow(painter, layout, option, top, places.Jumpers.back());
     }
+    places.End = top + layout.Millimetres(0.3);
     painter.restore();
     return places;
 }

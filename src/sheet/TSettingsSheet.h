@@ -30,6 +30,7 @@ public:
     struct TPlaces {
         QRect Board;
         std::vector<QList<QRect>> Jumpers; // per option, left to right
+        int End = 0;                       // below the table's last line
     };
     // Paints the sheet on a page whose printable area the painter's origin
     // starts; dpi is the device's resolution.
