@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -176,6 +177,10 @@ struct TPaperCase {
     const char* Locale;
     QPageSize::PageSizeId Paper;
 };
+
+std::ostream& operator<<(std::ostream& out, const TPaperCase& c) {
+    return out << c.Locale;
+}
 
 class SheetPaper : public ::testing::TestWithParam<TPaperCase> {};
 
