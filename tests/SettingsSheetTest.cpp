@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -234,8 +235,12 @@ TEST_F(SettingsSheetFixture, FileSaveWritesTheSheetWhereTheUserSays) {
                             [&](QFileDialog* dialog) {
                                 EXPECT_EQ(dialog->parentWidget(), &form);
                                 EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-                                EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
-                                          QStringLiteral("pci-vrx2t-settings.pdf"));
+                                const QFileInfo suggested(dialog->selectedFiles().value(0));
+                                EXPECT_EQ(suggested.fileName(), QStringLiteral("pci-vrx2t-settings.pdf"));
+                                const QString documents =
+                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                                EXPECT_EQ(suggested.absolutePath(),
+                                          QDir(documents).exists() ? documents : QDir::homePath());
                                 dialog->selectFile(path);
                                 static_cast<QDialog*>(dialog)->accept();
                             });
