@@ -7,6 +7,7 @@
 #include "template/TMainForm.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace SheetCommandLine {
 
@@ -39,13 +40,18 @@ int Run(int& argc, char** argv, const QString& program, const QString& path, con
     // The sheet needs fonts and a painter, not a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    TMainForm form;
-    if (const QString failure = ChooseAll(form, settings); !failure.isEmpty()) {
-        Report(program, failure);
-        return BadSetting;
-    }
-    if (const QString failure = SheetFile::Write(TSettingsSheet::FromForm(form), path); !failure.isEmpty()) {
-        Report(program, failure);
+    try {
+        TMainForm form;
+        if (const QString failure = ChooseAll(form, settings); !failure.isEmpty()) {
+            Report(program, failure);
+            return BadSetting;
+        }
+        if (const QString failure = SheetFile::Write(TSettingsSheet::FromForm(form), path); !failure.isEmpty()) {
+            Report(program, failure);
+            return NotWritten;
+        }
+    } catch (const std::exception& error) {
+        Report(program, QString::fromUtf8(error.what()));
         return NotWritten;
     }
     return Written;
