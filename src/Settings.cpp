@@ -1,22 +1,29 @@
 #include "TCommandLine.h"
 #include "platform/PlatformChoice.h"
 #include "platform/TApplication.h"
+#include "platform/TStartFailureGuard.h"
 #include "sheet/SheetCommandLine.h"
 #include "template/TMainForm.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
-bool DisplayAvailable(const TCommandLine& commandLine) {
+using PlatformChoice::TDisplayEnvironment;
+
+// The environment's display settings, with a platform chosen on the command
+// line in place of QT_QPA_PLATFORM, as Qt itself ranks them.
+TDisplayEnvironment DisplayEnvironment(const TCommandLine& commandLine) {
+    TDisplayEnvironment environment = PlatformChoice::CurrentEnvironment();
     if (!commandLine.QtPlatform().isEmpty())
-        return true;
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+        environment.QtPlatform = commandLine.QtPlatform();
+    return environment;
+}
+
+bool DisplayAvailable(const TDisplayEnvironment& environment) {
+    return !environment.QtPlatform.isEmpty() || !environment.Display.isEmpty() ||
+           !environment.WaylandDisplay.isEmpty();
 }
 
 } // namespace
@@ -28,14 +35,19 @@ int main(int argc, char** argv) {
                                      commandLine.SheetSettings());
     if (commandLine.Action() != TCommandLine::TAction::Run)
         return commandLine.Answer();
-    if (!DisplayAvailable(commandLine)) {
-        std::fputs("Settings: no display found; start it from a desktop session, or under a virtual display "
-                   "with: xvfb-run -a Settings\n",
-                   stderr);
+    const TDisplayEnvironment environment = DisplayEnvironment(commandLine);
+    if (!DisplayAvailable(environment)) {
+        std::fprintf(stderr,
+                     "%1$s: no display found; start it from a desktop session, or under a virtual display "
+                     "with: xvfb-run -a %1$s\n",
+                     qPrintable(commandLine.Program()));
         return 1;
     }
     PlatformChoice::ApplyPlatformChoice();
+    auto startGuard = std::make_unique<TStartFailureGuard>(
+        PlatformChoice::StartFailureMessage(commandLine.Program(), environment));
     TApplication app(argc, argv);
+    startGuard.reset();
     try {
         TMainForm mainForm;
         mainForm.ShowMaximized();

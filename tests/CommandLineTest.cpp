@@ -3,9 +3,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -106,26 +108,46 @@ void PrintTo(const TProcessCase& processCase, std::ostream* os) {
     *os << processCase.name;
 }
 
-class CommandLineProcessTest : public ::testing::TestWithParam<TProcessCase> {};
+// The program's end as a terminal and a script see it.
+struct TProgramEnd {
+    QProcess::ExitStatus status;
+    int code;
+    QString output;
+    QString error;
+};
 
-TEST_P(CommandLineProcessTest, AnswersWithoutADisplay) {
+// Runs the program with neither an X server nor a Wayland compositor named,
+// plus the variables given.
+TProgramEnd RunWithoutDisplay(const QStringList& arguments, const QStringList& variables = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const QString& variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SETTINGS_BINARY), GetParam().arguments);
-    ASSERT_TRUE(program.waitForFinished(60000));
-    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), GetParam().exitCode) << error.toStdString();
-    const auto whole = [](const QString& pattern) {
-        return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                                  QRegularExpression::DotMatchesEverythingOption);
-    };
-    EXPECT_TRUE(whole(GetParam().standardOutput).match(output).hasMatch()) << output.toStdString();
-    EXPECT_TRUE(whole(GetParam().standardError).match(error).hasMatch()) << error.toStdString();
+    program.start(QStringLiteral(SETTINGS_BINARY), arguments);
+    if (!program.waitForFinished(60000))
+        throw std::runtime_error("the program did not end");
+    return {program.exitStatus(), program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()),
+            QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+bool MatchesWhole(const QString& text, const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
+}
+
+class CommandLineProcessTest : public ::testing::TestWithParam<TProcessCase> {};
+
+TEST_P(CommandLineProcessTest, AnswersWithoutADisplay) {
+    const TProgramEnd end = RunWithoutDisplay(GetParam().arguments);
+    EXPECT_EQ(end.status, QProcess::NormalExit);
+    EXPECT_EQ(end.code, GetParam().exitCode) << end.error.toStdString();
+    EXPECT_TRUE(MatchesWhole(end.output, GetParam().standardOutput)) << end.output.toStdString();
+    EXPECT_TRUE(MatchesWhole(end.error, GetParam().standardError)) << end.error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,5 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
         TProcessCase{"StrayArgument", {QStringLiteral("board.jpg")}, 2, QString(),
                      QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")}),
     [](const ::testing::TestParamInfo<TProcessCase>& info) { return std::string(info.param.name); });
+
+// A Wayland session without XWayland, on a system without a working Qt
+// platform plugin for it: Qt gives up while the application object starts.
+TEST(StartWithoutXServerTest, WaylandSessionWithoutUsablePlatformEndsWithOneLineAndCodeOne) {
+    const QTemporaryDir noPlugins;
+    ASSERT_TRUE(noPlugins.isValid());
+    const TProgramEnd end = RunWithoutDisplay(
+        {}, {QStringLiteral("WAYLAND_DISPLAY=wayland-test"), QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + noPlugins.path()});
+    EXPECT_EQ(end.status, QProcess::NormalExit) << end.error.toStdString();
+    EXPECT_EQ(end.code, 1);
+    EXPECT_EQ(end.output.toStdString(), "");
+    EXPECT_EQ(end.error.toStdString(), "Settings: cannot open a window on this Wayland session without an X "
+                                       "server; install Qt's Wayland platform plugin (package qt6-wayland) "
+                                       "or start XWayland\n");
+}
 
 } // namespace
