@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev file valgrind poppler-utils)
+    desktop-file-utils appstream dpkg-dev file valgrind poppler-utils groff-base lintian dbus-daemon at-spi2-core python3-pyatspi)
 
 ensure_packages() {
     local missing=()

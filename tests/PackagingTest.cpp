@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,28 @@ QString FreshDirectory(const QString& path) {
 
 QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
     return QString::fromUtf8(RealDisplay::Tool(program, arguments, timeoutMs));
+}
+
+// What a checker prints on either channel; its exit code does not count.
+QString ToolReport(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error(program.toStdString() + " did not run to its end");
+    return QString::fromLocal8Bit(process.readAll());
+}
+
+// Reads a gzip-compressed manual page through groff with every warning on.
+QString ManualPageWarnings(const QString& compressedPage) {
+    QTemporaryDir directory;
+    QFile page(directory.filePath(QStringLiteral("page.1")));
+    if (!directory.isValid() || !page.open(QIODevice::WriteOnly))
+        throw std::runtime_error("no temporary file for the manual page");
+    page.write(RealDisplay::Tool(QStringLiteral("gzip"), {QStringLiteral("-dc"), compressedPage}));
+    page.close();
+    return ToolReport(QStringLiteral("groff"),
+                      {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page.fileName()});
 }
 
 // The keys of the [Desktop Entry] group of a desktop file.
@@ -152,6 +176,12 @@ TEST_F(InstallTest, ProgramIsInstalledUnderItsOwnNameAndRuns) {
 
 TEST_F(InstallTest, InstalledProgramRunsOnTheRealDisplay) {
     ExpectRunsLikeTheBuildTree(Installed(QStringLiteral("bin/") + ExecutableName));
+}
+
+TEST_F(InstallTest, ManualPageReadsWithoutWarnings) {
+    const QString page = Installed(QStringLiteral("share/man/man1/") + ExecutableName + QStringLiteral(".1.gz"));
+    ASSERT_TRUE(QFileInfo::exists(page));
+    EXPECT_EQ(ManualPageWarnings(page), QString());
 }
 
 TEST_F(InstallTest, DesktopFileValidates) {
@@ -267,11 +297,27 @@ TEST_F(DebPackageTest, DriverLibraryIsOnlySuggested) {
     EXPECT_FALSE(Field(QStringLiteral("Depends")).contains(QLatin1String("libtaldrv")));
 }
 
+TEST_F(DebPackageTest, RecommendsQtsWaylandPlugin) {
+    EXPECT_EQ(Field(QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
+}
+
+TEST_F(DebPackageTest, LintianFindsNoErrorAndNoWarning) {
+    const QString report =
+        ToolReport(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("none"), Package()},
+                   PackageTimeoutMs);
+    const QStringList findings =
+        report.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+    EXPECT_TRUE(findings.isEmpty()) << report.toStdString();
+}
+
 TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
     const QStringList contents = Contents();
     QStringList expected = {QStringLiteral("usr/bin/") + ExecutableName,
                             QStringLiteral("usr/share/applications/") + DesktopFile,
-                            QStringLiteral("usr/share/metainfo/") + MetainfoFile};
+                            QStringLiteral("usr/share/metainfo/") + MetainfoFile,
+                            QStringLiteral("usr/share/man/man1/") + ExecutableName + QStringLiteral(".1.gz"),
+                            QStringLiteral("usr/share/doc/") + ExecutableName + QStringLiteral("/copyright"),
+                            QStringLiteral("usr/share/doc/") + ExecutableName + QStringLiteral("/changelog.gz")};
     for (const int size : IconSizes)
         expected << QStringLiteral("usr/") + IconPath(size);
     for (const QString& path : expected)
