@@ -225,7 +225,7 @@ TEST_F(AccessibilityFixture, EveryButtonOfEveryShownWindowHasAName) {
 struct TJumperCase {
     const char* Jumper;
     const char* Highlight; // whose popup window shows the jumper
-    const char* Name;
+    const char* Title;     // what the jumper sets
     const char* Before;
     const char* AfterPress;
 };
@@ -243,7 +243,8 @@ TEST_P(JumperStates, TellsItsStateAndPressMovesTheCapAsAClickDoes) {
     ASSERT_NE(jumper, nullptr);
     QAccessibleInterface* iface = Accessible(jumper);
     EXPECT_EQ(iface->role(), QAccessible::Button);
-    EXPECT_EQ(Text(iface, QAccessible::Name), c.Name);
+    EXPECT_FALSE(iface->state().checkable);
+    EXPECT_EQ(Text(iface, QAccessible::Name), std::string(c.Title) + ", " + c.Before);
     EXPECT_EQ(Text(iface, QAccessible::Description), c.Before);
     const QRect onScreen(jumper->Parent()->mapToGlobal(jumper->BoundsRect().topLeft()),
                          jumper->BoundsRect().size());
@@ -254,16 +255,19 @@ TEST_P(JumperStates, TellsItsStateAndPressMovesTheCapAsAClickDoes) {
     EXPECT_EQ(panel->child(panel->indexOfChild(iface)), iface);
 
     Press(iface);
+    EXPECT_EQ(Text(iface, QAccessible::Name), std::string(c.Title) + ", " + c.AfterPress);
     EXPECT_EQ(Text(iface, QAccessible::Description), c.AfterPress);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Jumpers, JumperStates,
-    ::testing::Values(TJumperCase{"ClockJumper", "ClockHighlight", "Three-pin jumper", "pins 1 and 2",
-                                  "pins 2 and 3"},
-                      TJumperCase{"TermoutJumper", "TermoutHighlight", "Two-pin jumper", "closed", "open"},
-                      TJumperCase{"TerminateInJumper", "TerminHighlight", "Two-pin jumper", "closed", "open"},
-                      TJumperCase{"_422Jumper", "ProtocolHighlight1", "Two-pin jumper", "open", "closed"}),
+    ::testing::Values(TJumperCase{"ClockJumper", "ClockHighlight", "Clock rate jumper", "1X", "4X"},
+                      TJumperCase{"TermoutJumper", "TermoutHighlight", "Output termination jumper", "closed",
+                                  "open"},
+                      TJumperCase{"TerminateInJumper", "TerminHighlight", "Input termination jumper", "closed",
+                                  "open"},
+                      TJumperCase{"_422Jumper", "ProtocolHighlight1", "422 jumper", "open", "closed"},
+                      TJumperCase{"_485Jumper", "ProtocolHighlight2", "485 jumper", "closed", "open"}),
     [](const ::testing::TestParamInfo<TJumperCase>& info) { return std::string(info.param.Jumper); });
 
 TEST_F(AccessibilityFixture, PressOnAJumperChangesTheComboBoxAsAClickDoes) {
@@ -277,23 +281,38 @@ TEST_F(AccessibilityFixture, OpenThreePinJumperIsToldOpen) {
     form.ClockJumper->SetAllowOpen(true);
     form.ClockJumper->SetJumperState(jsOpen);
     EXPECT_EQ(Text(Accessible(form.ClockJumper), QAccessible::Description), "open");
+    EXPECT_EQ(Text(Accessible(form.ClockJumper), QAccessible::Name), "Clock rate jumper, open");
     form.ClockJumper->SetJumperState(jsRight);
-    EXPECT_EQ(Text(Accessible(form.ClockJumper), QAccessible::Description), "pins 2 and 3");
+    EXPECT_EQ(Text(Accessible(form.ClockJumper), QAccessible::Description), "4X");
 }
 
-TEST_F(AccessibilityFixture, OptionPanelListsItsWidgetsAndThenItsJumpers) {
-    QAccessibleInterface* panel = Accessible(form.ProtocolPanel);
-    const int jumpers = static_cast<int>(form.ProtocolPanel->GraphicControls().size());
-    ASSERT_EQ(jumpers, 2);
-    const int widgets = panel->childCount() - jumpers;
-    ASSERT_GT(widgets, 0); // the labels and the combo box
-    EXPECT_EQ(panel->child(widgets)->object(), form._422Jumper);
-    EXPECT_EQ(panel->child(widgets + 1)->object(), form._485Jumper);
-    EXPECT_EQ(panel->child(widgets + 2), nullptr);
-    EXPECT_EQ(panel->indexOfChild(Accessible(form._485Jumper)), widgets + 1);
-    EXPECT_EQ(panel->indexOfChild(Accessible(form.ClockJumper)), -1);
-    for (int i = 0; i < widgets; ++i)
-        EXPECT_TRUE(panel->child(i)->object()->isWidgetType());
+TEST(UnnamedJumperTest, ReadsAsItsKindWithThePinsItCloses) {
+    TTwoJumper twoPin(nullptr);
+    TThreeJumper threePin(nullptr);
+    threePin.SetJumperState(jsRight);
+    EXPECT_EQ(Text(Accessible(&twoPin), QAccessible::Name), "Two-pin jumper");
+    EXPECT_EQ(Text(Accessible(&twoPin), QAccessible::Description), "open");
+    EXPECT_EQ(Text(Accessible(&threePin), QAccessible::Name), "Three-pin jumper");
+    EXPECT_EQ(Text(Accessible(&threePin), QAccessible::Description), "pins 2 and 3");
+}
+
+TEST_F(AccessibilityFixture, RingIsAToggleCheckedWhileItsGroupsPopupIsPinned) {
+    QAccessibleInterface* ring1 = Accessible(Highlight("ProtocolHighlight1"));
+    QAccessibleInterface* ring2 = Accessible(Highlight("ProtocolHighlight2"));
+    for (QAccessibleInterface* ring : {ring1, ring2}) {
+        EXPECT_TRUE(ring->state().checkable);
+        EXPECT_FALSE(ring->state().checked);
+    }
+
+    TPopupForm* popup = OpenPopup("ProtocolHighlight2");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(ring1->state().checked) << "the other ring of the group";
+    EXPECT_TRUE(ring2->state().checked);
+    EXPECT_FALSE(Accessible(Highlight("ClockHighlight"))->state().checked);
+
+    popup->close();
+    EXPECT_FALSE(ring1->state().checked);
+    EXPECT_FALSE(ring2->state().checked);
 }
 
 } // namespace

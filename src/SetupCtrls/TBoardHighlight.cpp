@@ -338,8 +338,21 @@ void TBoardHighlight::AddGroupItem(TMenuItem* category) {
 void TBoardHighlight::CheckMenuItem(bool value) {
     if (!m_boardMenu)
         return;
-    if (TMenuItem* item = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title).Item())
-        item->SetChecked(value);
+    TMenuItem* item = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title).Item();
+    if (!item || item->Checked() == value)
+        return;
+    item->SetChecked(value);
+    if (OnBoardImage())
+        WalkGroup([](TBoardHighlight* member) { member->AccessibleCheckedChanged(); });
+    else
+        AccessibleCheckedChanged();
+}
+
+bool TBoardHighlight::AccessibleChecked() const {
+    if (!m_boardMenu)
+        return false;
+    const TMenuItem* item = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title).Item();
+    return item && item->Checked();
 }
 
 void TBoardHighlight::MenuItemClick(TComponent* Sender) {

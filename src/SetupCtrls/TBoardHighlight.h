@@ -52,6 +52,10 @@ public:
     QString PopupCaption() const { return m_popupCaption; }
     QString ItemName() const { return m_itemName; }
     QString AccessibleName() const override { return PopupCaption(); }
+    // A screen reader sees the ring as a toggle, on while the group's popup
+    // window is pinned, which the group's menu item shows by its check mark.
+    bool AccessibleCheckable() const override { return true; }
+    bool AccessibleChecked() const override;
 
     TColor RingColor() const { return m_ringColor; }
     float RestIntensity() const { return m_restIntensity; }

@@ -89,11 +89,19 @@ QString TThreeJumper::AccessibleName() const {
 QString TThreeJumper::AccessibleDescription() const {
     switch (m_state) {
     case jsLeft:
-        return QStringLiteral("pins 1 and 2");
+        return m_leftName;
     case jsRight:
-        return QStringLiteral("pins 2 and 3");
+        return m_rightName;
     case jsOpen:
         break;
     }
     return QStringLiteral("open");
+}
+
+void TThreeJumper::SetAccessibleStateNames(const QString& left, const QString& right) {
+    if (left == m_leftName && right == m_rightName)
+        return;
+    m_leftName = left;
+    m_rightName = right;
+    AccessibleDescriptionChanged();
 }

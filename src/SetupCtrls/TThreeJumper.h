@@ -43,8 +43,12 @@ public:
     const TJumperRasters& Rasters() const { return m_rasters; }
 
     QString AccessibleName() const override;
-    // The cap as a screen reader tells it.
+    // The cap as a screen reader tells it: "open", or the name of the pair
+    // of pins it closes.
     QString AccessibleDescription() const override;
+    // Names the two pairs of pins by what they choose; by default they are
+    // "pins 1 and 2" and "pins 2 and 3".
+    void SetAccessibleStateNames(const QString& left, const QString& right);
 
 protected:
     void Paint(TControlCanvas& canvas) override;
@@ -60,4 +64,6 @@ private:
     TBorderStyle m_borderStyle = bsSingle;
     TJumperState m_state = jsOpen;
     bool m_allowOpen = true;
+    QString m_leftName = QStringLiteral("pins 1 and 2");
+    QString m_rightName = QStringLiteral("pins 2 and 3");
 };

@@ -75,11 +75,34 @@ void TGraphicControl::Click() {
         OnClick(this);
 }
 
+void TGraphicControl::SetAccessibleTitle(const QString& title) {
+    if (title == m_accessibleTitle)
+        return;
+    m_accessibleTitle = title;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void TGraphicControl::AccessibleDescriptionChanged() {
     // Without a screen reader listening, the event would only build the
     // control's accessible interface for nothing.
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    if (m_accessibleTitle.isEmpty())
+        return;
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+}
+
+void TGraphicControl::AccessibleCheckedChanged() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
 }

@@ -59,13 +59,25 @@ public:
     // words. Both are empty unless the control has something to tell.
     virtual QString AccessibleName() const { return {}; }
     virtual QString AccessibleDescription() const { return {}; }
+    // What the control sets, in words ("485 jumper"), as its owner knows it.
+    // When given, a screen reader names the control by it followed by its
+    // state in words, in place of AccessibleName.
+    const QString& AccessibleTitle() const { return m_accessibleTitle; }
+    void SetAccessibleTitle(const QString& title);
+    // Whether a screen reader sees the control as a toggle, and whether the
+    // toggle is on.
+    virtual bool AccessibleCheckable() const { return false; }
+    virtual bool AccessibleChecked() const { return false; }
 
 protected:
     friend class TCustomControl;
     friend class TGraphicControlAccessible;
 
-    // Tells screen readers that AccessibleDescription changed.
+    // Tells screen readers that AccessibleDescription changed, and with it
+    // the name that carries the state.
     void AccessibleDescriptionChanged();
+    // Tells screen readers that AccessibleChecked changed.
+    void AccessibleCheckedChanged();
 
     virtual void Paint(TControlCanvas& canvas) = 0;
     // Whether the next Paint sets every pixel of the control's rectangle
@@ -82,4 +94,5 @@ private:
     QRect m_bounds;
     bool m_visible = true;
     bool m_enabled = true;
+    QString m_accessibleTitle;
 };

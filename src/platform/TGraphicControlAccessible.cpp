@@ -41,12 +41,21 @@ int TGraphicControlAccessible::indexOfChild(const QAccessibleInterface*) const {
 QString TGraphicControlAccessible::text(QAccessible::Text type) const {
     switch (type) {
     case QAccessible::Name:
-        return Control()->AccessibleName();
+        return Name();
     case QAccessible::Description:
         return Control()->AccessibleDescription();
     default:
         return {};
     }
+}
+
+QString TGraphicControlAccessible::Name() const {
+    const TGraphicControl* control = Control();
+    const QString& title = control->AccessibleTitle();
+    if (title.isEmpty())
+        return control->AccessibleName();
+    const QString state = control->AccessibleDescription();
+    return state.isEmpty() ? title : title + QStringLiteral(", ") + state;
 }
 
 QAccessible::Role TGraphicControlAccessible::role() const {
@@ -59,6 +68,8 @@ QAccessible::State TGraphicControlAccessible::state() const {
     state.invisible = !Showing();
     state.disabled = !control->Enabled();
     state.hotTracked = control->Parent() && control->Parent()->HoveredControl() == control;
+    state.checkable = control->AccessibleCheckable();
+    state.checked = state.checkable && control->AccessibleChecked();
     return state;
 }
 

@@ -5,9 +5,10 @@
 
 class TGraphicControl;
 
-// What a screen reader sees of a windowless control: a button with the
-// control's name and state in words, lying where the control is painted on
-// its host, which it presses the way the pointer clicks it.
+// What a screen reader sees of a windowless control: a button, or a toggle
+// button where the control has an on state, with the control's name and
+// state in words, lying where the control is painted on its host, which it
+// presses the way the pointer clicks it.
 class TGraphicControlAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit TGraphicControlAccessible(TGraphicControl* control);
@@ -32,5 +33,6 @@ public:
 private:
     TGraphicControl* Control() const;
     bool Showing() const;
+    QString Name() const;
     void PressLikeThePointer();
 };

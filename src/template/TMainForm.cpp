@@ -59,6 +59,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
     _485Jumper = Field<TTwoJumper>("_485Jumper");
     ProtocolBox = Field<TComboBox>("ProtocolBox");
     SetSup = Field<TSetupSupporter>("SetSup");
+    NameJumpersForScreenReaders();
     if (OnCreate)
         OnCreate(this);
 }
@@ -70,6 +71,17 @@ template <class T> T* TMainForm::Field(const char* name) const {
     if (!field)
         throw EFormError(std::string("The form description has no object ") + name + ".");
     return field;
+}
+
+void TMainForm::NameJumpersForScreenReaders() {
+    ClockJumper->SetAccessibleTitle(QStringLiteral("Clock rate jumper"));
+    // The clock handlers pair the box's first entry with the left pair of
+    // pins and the second with the right pair.
+    ClockJumper->SetAccessibleStateNames(ClockBox->itemText(0), ClockBox->itemText(1));
+    TerminateInJumper->SetAccessibleTitle(QStringLiteral("Input termination jumper"));
+    TermoutJumper->SetAccessibleTitle(QStringLiteral("Output termination jumper"));
+    _422Jumper->SetAccessibleTitle(QStringLiteral("422 jumper"));
+    _485Jumper->SetAccessibleTitle(QStringLiteral("485 jumper"));
 }
 
 TNotifyEvent TMainForm::Handler(const QString& name) {

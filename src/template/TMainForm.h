@@ -65,5 +65,6 @@ private:
     void EnterOption(TComboBox* box, void (TMainForm::*boxChange)(TComponent*), TComponent* sender);
     // The object of the form description with that name; it must exist.
     template <class T> T* Field(const char* name) const;
+    void NameJumpersForScreenReaders();
     TNotifyEvent Handler(const QString& name);
 };

@@ -33,6 +33,7 @@ public:
     int WaitForExit(int timeoutMs = 30000);
 
     QByteArray ErrorOutput() { return m_process.readAllStandardError(); }
+    qint64 ProcessId() const { return m_process.processId(); }
 
 private:
     // One xdotool search; none when it finds nothing before the deadline.
