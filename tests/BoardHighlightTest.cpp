@@ -409,4 +409,41 @@ TEST_F(MainFormHighlights, CaptureThePhotographBeneathThemAtTheFirstPaint) {
     }
 }
 
+// The main window at sizes at which the board image, at its first paint,
+// is clipped by the window across a ring: every ring's looks still come
+// from the photograph beneath it, never from pixels that were not painted.
+class SmallWindowHighlights : public MainFormHighlights, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(SmallWindowHighlights, CaptureThePhotographWhereverTheWindowClipsTheBoard) {
+    form.setGeometry(QRect(QPoint(0, 0), GetParam()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TBoardImage* board = form.BoardImage1;
+    const QImage photo = board->Picture().Graphic()->Scaled(board->size());
+    // The board centres itself at its first paint; then it lies where it stays.
+    ASSERT_TRUE(QTest::qWaitFor([board] { return board->PositionRecorded(); }));
+    QCoreApplication::processEvents();
+    int prepared = 0;
+    for (const char* name :
+         {"ProtocolHighlight1", "ProtocolHighlight2", "TermoutHighlight", "TerminHighlight", "ClockHighlight"}) {
+        const TBoardHighlight* highlight = Highlight(name);
+        ASSERT_NE(highlight, nullptr) << name;
+        // A ring the window does not show is not painted.
+        if (!board->visibleRegion().intersects(highlight->BoundsRect()))
+            continue;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return highlight->Prepared(); })) << name;
+        ++prepared;
+        EXPECT_EQ(highlight->RestBitmap(), RestLookOver(Block(photo, highlight->BoundsRect()))) << name;
+    }
+    EXPECT_GT(prepared, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowHighlights,
+                         ::testing::Values(QSize(560, 420), QSize(560, 400), QSize(800, 450), QSize(1024, 600),
+                                           QSize(575, 800), QSize(686, 800), QSize(800, 230), QSize(800, 190),
+                                           QSize(1280, 1024)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
 } // namespace

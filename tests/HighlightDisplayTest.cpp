@@ -1,7 +1,6 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
-#include "SetupCtrls/RingBlend.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -15,29 +14,13 @@ namespace {
 
 using ProgramOnScreen::BoardPhoto;
 using ProgramOnScreen::BoardSize;
-
-struct THighlightPlace {
-    const char* name;
-    QRect bounds; // on the board image
-};
-
-const std::vector<THighlightPlace> Highlights = {
-    {"ProtocolHighlight1", QRect(232, 337, 14, 22)}, {"ProtocolHighlight2", QRect(521, 110, 14, 22)},
-    {"TermoutHighlight", QRect(125, 326, 14, 22)},   {"TerminHighlight", QRect(125, 350, 14, 22)},
-    {"ClockHighlight", QRect(404, 152, 22, 14)},
-};
-
-QImage RestLookOver(const QImage& background) {
-    QImage look = background;
-    const TRingStyle style = RingBlend::RingStyleFor(htSettings);
-    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor,
-                        false);
-    return look;
-}
+using ProgramOnScreen::RestLookOver;
+using ProgramOnScreen::RingPlaces;
+using ProgramOnScreen::TRingPlace;
 
 bool InsideAHighlight(int x, int y) {
-    for (const THighlightPlace& highlight : Highlights)
-        if (highlight.bounds.contains(x, y))
+    for (const TRingPlace& ring : RingPlaces())
+        if (ring.Bounds.contains(x, y))
             return true;
     return false;
 }
@@ -97,14 +80,15 @@ TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
     ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
     EXPECT_TRUE(ShowsPhotoAt(screen, photo, *board, 1));
 
-    for (const THighlightPlace& highlight : Highlights) {
-        SCOPED_TRACE(highlight.name);
-        const QImage background = photo.copy(highlight.bounds);
+    for (const TRingPlace& ring : RingPlaces()) {
+        SCOPED_TRACE(ring.Name);
+        const QRect bounds = ring.Bounds;
+        const QImage background = photo.copy(bounds);
         const QImage expected = RestLookOver(background);
-        const QImage shown = screen.copy(highlight.bounds.translated(*board));
+        const QImage shown = screen.copy(bounds.translated(*board));
         EXPECT_EQ(shown, expected);
         // The inner disc is tinted yellow: red and green up, blue down (unless already at the limits).
-        const QPoint centre(highlight.bounds.width() / 2, highlight.bounds.height() / 2);
+        const QPoint centre(bounds.width() / 2, bounds.height() / 2);
         const QRgb before = Rgb(background, centre.x(), centre.y());
         const QRgb after = Rgb(shown, centre.x(), centre.y());
         EXPECT_GT(qRed(after) + qGreen(after), qRed(before) + qGreen(before));
@@ -112,7 +96,7 @@ TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
         EXPECT_GE(qGreen(after), qGreen(before));
         EXPECT_LE(qBlue(after), qBlue(before));
         for (const QPoint corner :
-             {QPoint(0, 0), QPoint(highlight.bounds.width() - 1, highlight.bounds.height() - 1)})
+             {QPoint(0, 0), QPoint(bounds.width() - 1, bounds.height() - 1)})
             EXPECT_EQ(Rgb(shown, corner.x(), corner.y()), Rgb(background, corner.x(), corner.y()));
     }
 

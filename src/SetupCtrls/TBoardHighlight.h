@@ -108,6 +108,7 @@ public:
 protected:
     void Paint(TControlCanvas& canvas) override;
     bool Opaque() const override;
+    bool ReadsBackBeneath() const override { return IsDesigning() || !m_prepared; }
     void MouseEnter() override { CMMouseEnter(0); }
     void MouseLeave() override { CMMouseLeave(0); }
 

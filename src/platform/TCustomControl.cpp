@@ -53,18 +53,22 @@ void TCustomControl::PaintFace(QImage& surface, const QRect& dirty) {
 
 void TCustomControl::paintEvent(QPaintEvent* event) {
     Guarded([&] {
-        if (m_surface.size() != size())
+        if (m_surface.size() != size()) {
             m_surface = QImage(size(), QImage::Format_RGB32);
-        // One rectangle around all that is dirty: a child painting for the
-        // first time may read back all of its own rectangle, so the face
-        // beneath it must be complete first.
-        const QRect dirty = event->rect() & m_surface.rect();
+            // What no paint has reached yet must not show what the memory held.
+            m_surface.fill(ColorToRgb(m_color));
+        }
+        // One rectangle around all that is dirty, grown by every child that
+        // reads back its rectangle: the face beneath such a child must be
+        // complete first, also where the window clips the paint.
+        const QRect exposed = event->rect() & m_surface.rect();
+        const QRect dirty = WithChildrenThatReadBack(exposed);
         // The face still runs when an opaque child hides it, with nothing to draw.
         const std::size_t first = FirstVisibleLayer(dirty);
         PaintFace(m_surface, first == 0 ? dirty : QRect());
         PaintGraphicControls(dirty, first);
         QPainter painter(this);
-        painter.drawImage(dirty, m_surface, dirty);
+        painter.drawImage(exposed, m_surface, exposed);
     });
 }
 
@@ -78,6 +82,22 @@ std::size_t TCustomControl::FirstVisibleLayer(const QRect& dirty) const {
             return i;
     }
     return 0;
+}
+
+// A child taken in may overlap another that reads back: grow until none is cut.
+QRect TCustomControl::WithChildrenThatReadBack(QRect dirty) const {
+    for (bool grown = !dirty.isEmpty(); grown;) {
+        grown = false;
+        for (const TGraphicControl* control : m_graphics) {
+            const QRect bounds = control->BoundsRect() & m_surface.rect();
+            if (control->Visible() && control->ReadsBackBeneath() && bounds.intersects(dirty) &&
+                !dirty.contains(bounds)) {
+                dirty |= bounds;
+                grown = true;
+            }
+        }
+    }
+    return dirty;
 }
 
 void TCustomControl::PaintGraphicControls(const QRect& dirty, std::size_t first) {

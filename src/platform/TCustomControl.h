@@ -53,6 +53,7 @@ private:
     void RemoveGraphicControl(TGraphicControl* control);
     void BringGraphicControlToFront(TGraphicControl* control);
     void SetHovered(TGraphicControl* control);
+    QRect WithChildrenThatReadBack(QRect dirty) const;
     void PaintGraphicControls(const QRect& dirty, std::size_t first);
     std::size_t FirstVisibleLayer(const QRect& dirty) const;
 

@@ -83,6 +83,10 @@ protected:
     // Whether the next Paint sets every pixel of the control's rectangle
     // without reading what lies beneath: the parent then skips painting that.
     virtual bool Opaque() const { return false; }
+    // Whether the next Paint reads back all of the control's rectangle: the
+    // parent then paints everything beneath it first, also where the paint
+    // that reaches the control covers only part of it.
+    virtual bool ReadsBackBeneath() const { return false; }
     // The platform's mouse-enter and mouse-leave notifications.
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}

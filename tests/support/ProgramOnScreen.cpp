@@ -1,6 +1,7 @@
 #include "ProgramOnScreen.h"
 
 #include "RealDisplay.h"
+#include "SetupCtrls/RingBlend.h"
 #include "platform/TJPEGImage.h"
 
 #include <QDeadlineTimer>
@@ -36,6 +37,22 @@ QImage BoardPhoto() {
         throw std::runtime_error("the board photograph is missing");
     const TJPEGImage jpeg(file.readAll());
     return jpeg.Scaled(BoardSize).convertToFormat(QImage::Format_RGB32);
+}
+
+const std::vector<TRingPlace>& RingPlaces() {
+    static const std::vector<TRingPlace> places = {
+        {"ProtocolHighlight1", QRect(232, 337, 14, 22)}, {"ProtocolHighlight2", QRect(521, 110, 14, 22)},
+        {"TermoutHighlight", QRect(125, 326, 14, 22)},   {"TerminHighlight", QRect(125, 350, 14, 22)},
+        {"ClockHighlight", QRect(404, 152, 22, 14)},
+    };
+    return places;
+}
+
+QImage RestLookOver(const QImage& background) {
+    QImage look = background;
+    const TRingStyle style = RingBlend::RingStyleFor(htSettings);
+    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor, false);
+    return look;
 }
 
 std::optional<QPoint> FindBoard(const QString& mainWindow) {

@@ -2,10 +2,12 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // What the running program shows on the real display, as tests find and
 // drive it: the board image on the main window and the popup windows' buttons.
@@ -15,6 +17,17 @@ inline const QSize BoardSize(600, 542);
 
 // The photograph as the board image draws it: stretched to its size.
 QImage BoardPhoto();
+
+// The rings of the main window's board, by the names of their highlights,
+// and where each lies on the board image.
+struct TRingPlace {
+    const char* Name;
+    QRect Bounds;
+};
+const std::vector<TRingPlace>& RingPlaces();
+
+// A settings ring's resting look over background, the photograph beneath it.
+QImage RestLookOver(const QImage& background);
 
 // Where the board image's top-left corner is on the screen. It stands centred
 // on the main window's outer size, in the coordinates of the client area below
