@@ -328,4 +328,94 @@ TEST_F(OptionHandlersFixture, MovingBetweenThePanelsControlsIsNoNewEntry) {
     delete inner;
 }
 
+
+// Typing into a box, one key at a time, after the option's panel was entered
+// and a start item picked: after each key the box's selection and the
+// jumpers must agree.
+struct TypedKey {
+    char Key; // '\b' is Backspace
+    int BoxIndex;
+    std::string Jumpers;
+    const char* Text = nullptr; // what the box reads, when it differs from the text typed so far
+};
+
+// The same expectation after each of keys.
+std::vector<TypedKey> Each(const char* keys, int boxIndex, const std::string& jumpers) {
+    std::vector<TypedKey> typed;
+    for (const char* key = keys; *key; ++key)
+        typed.push_back({*key, boxIndex, jumpers});
+    return typed;
+}
+
+std::vector<TypedKey> operator+(std::vector<TypedKey> first, const std::vector<TypedKey>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+struct TypingCase {
+    std::string Name;
+    Option Which;
+    std::vector<Step> Start;
+    std::vector<TypedKey> Keys;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class TypingTest : public OptionHandlersFixture, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingTest, TheJumpersFollowEveryKey) {
+    const TypingCase& c = GetParam();
+    Host(c.Which);
+    for (const Step step : c.Start)
+        Do(step);
+    TComboBox* box = BoxOf(c.Which);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QString typed;
+    for (const TypedKey& key : c.Keys) {
+        if (key.Key == '\b')
+            typed.chop(1);
+        else
+            typed += QLatin1Char(key.Key);
+        SCOPED_TRACE(typed.toStdString());
+        QTest::keyClick(box, key.Key);
+        EXPECT_EQ(box->Text(), key.Text ? QString::fromLatin1(key.Text) : typed);
+        EXPECT_EQ(box->ItemIndex(), key.BoxIndex);
+        EXPECT_EQ(JumpersOf(c.Which), key.Jumpers);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypingTest,
+    ::testing::Values(
+        TypingCase{"Clock1XOver4X", Option::Clock, {Enter, Down}, {{'1', -1, "right"}, {'X', 0, "left"}}},
+        TypingCase{"Clock4xInSmallLettersOver1X",
+                   Option::Clock,
+                   {Enter},
+                   {{'4', -1, "right"}, {'x', 1, "right", "4X"}, {'\b', -1, "right", "4"}, {'\b', -1, "right", ""}}},
+        TypingCase{"ClockTextOfNoItem", Option::Clock, {Enter}, {{'5', -1, "right"}, {'X', -1, "right"}}},
+        TypingCase{"ClockPastAnItemAndBack",
+                   Option::Clock,
+                   {Enter, Down},
+                   {{'1', -1, "right"}, {'X', 0, "left"}, {'X', -1, "right"}, {'\b', 0, "left"}}},
+        TypingCase{"ProtocolRs485OverRs422",
+                   Option::Protocol,
+                   {Enter, Down},
+                   Each("rs-48", -1, "422 closed, 485 open") +
+                       std::vector<TypedKey>{{'5', 0, "422 open, 485 closed", "RS-485"},
+                                             {'\b', -1, "422 closed, 485 open", "RS-48"}}},
+        TypingCase{"TermoutOffOverOn",
+                   Option::Termout,
+                   {Enter},
+                   Each("Termination of", -1, "open") + std::vector<TypedKey>{{'f', 1, "open"}}},
+        TypingCase{"TerminateInOnOverOff",
+                   Option::TerminateIn,
+                   {Enter, Down},
+                   Each("TERMINATION O", -1, "open") +
+                       std::vector<TypedKey>{{'N', 0, "closed", "Termination on"},
+                                             {'x', -1, "open", "Termination onx"},
+                                             {'\b', 0, "closed", "Termination on"}}}),
+    [](const auto& info) { return info.param.Name; });
+
 } // namespace

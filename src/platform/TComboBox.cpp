@@ -11,7 +11,7 @@ TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TC
     setCompleter(nullptr);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, &TComboBox::Changed);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::Changed);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::TextEdited);
 }
 
 void TComboBox::SetParentComponent(TComponent* parent) {
@@ -51,6 +51,24 @@ void TComboBox::SetItemIndex(int index) {
     // Typed text may still stand over an unchanged selection.
     if (index >= 0 && index < count())
         setEditText(itemText(index));
+}
+
+void TComboBox::TextEdited() {
+    SelectTypedItem();
+    Changed();
+}
+
+// The box then reads as the item, so that its text and ItemIndex agree; the
+// cursor stays where the user's typing left it.
+void TComboBox::SelectTypedItem() {
+    const int index = findText(lineEdit()->text(), Qt::MatchFixedString);
+    if (index < 0)
+        return;
+    const int cursor = lineEdit()->cursorPosition();
+    setCurrentIndex(index);
+    if (lineEdit()->text() != itemText(index))
+        setEditText(itemText(index));
+    lineEdit()->setCursorPosition(cursor);
 }
 
 void TComboBox::Changed() {

@@ -6,8 +6,9 @@
 
 // A drop-down list with an editable text field. ItemIndex written from code
 // never raises OnChange; only the user's pick or typing does. Typed text is
-// never added to the items; while it differs from the selected item's text,
-// no item counts as selected.
+// never added to the items. Typed text that equals an item's text, whatever
+// the case, selects that item at once; while the text differs from the
+// selected item's text, no item counts as selected.
 class TComboBox : public QComboBox, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
@@ -31,6 +32,8 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    void TextEdited();
+    void SelectTypedItem();
     void Changed();
 
     int m_itemHeight = 16;
