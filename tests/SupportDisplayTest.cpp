@@ -47,4 +47,29 @@ TEST(SupportDisplay, HelpWindowAfterThePaintEnterHidesItAndTheHelpMenuShowsSuppo
     EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
 }
 
+TEST(SupportDisplay, EnterOnTheFocusedCloseButtonClosesTheSupportWindow) {
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
+
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
+    RealDisplay::CloseWindow(program.WaitForWindow(QStringLiteral("Instructions for Settings utility")));
+
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("t")});
+    const QString support = program.WaitForWindow(QStringLiteral("Technical Support"), 10000);
+    // Close comes first in tab order and the text after it: two steps come back to Close.
+    RealDisplay::PressKeys(support, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(support); }, 10000))
+        << "Enter presses the focused Close button";
+
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("t")});
+    const QString again = program.WaitForWindow(QStringLiteral("Technical Support"), 10000);
+    RealDisplay::PressKeys(again, {QStringLiteral("Tab"), QStringLiteral("Escape")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(again); }, 10000))
+        << "Escape presses Close wherever the focus is";
+
+    RealDisplay::CloseWindow(mainWindow);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+}
+
 } // namespace

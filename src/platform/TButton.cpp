@@ -3,9 +3,15 @@
 #include "platform/ControlParent.h"
 #include "platform/TApplication.h"
 
+#include <QKeyEvent>
 #include <QShortcut>
 
 namespace {
+
+bool IsEnter(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 // A shortcut for the whole window of button that presses the button.
 QShortcut* WindowKeys(TButton* button, const QList<QKeySequence>& keys) {
@@ -58,6 +64,26 @@ void TButton::SetCancel(bool isCancel) {
         delete m_cancelKey;
         m_cancelKey = nullptr;
     }
+}
+
+bool TButton::event(QEvent* event) {
+    // Enter on the focused button is the button's own key: the window's
+    // default button, a shortcut of the window, must not take it first.
+    if (event->type() == QEvent::ShortcutOverride && IsEnter(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if (!IsEnter(*event)) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    // A held key presses once.
+    if (!event->isAutoRepeat())
+        click();
 }
 
 void TButton::Click() {

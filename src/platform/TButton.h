@@ -7,8 +7,9 @@
 class QShortcut;
 
 // A push button. A click by mouse or keyboard runs OnClick with the button as
-// Sender. The window's default button is pressed by Enter and its cancel
-// button by Escape, wherever the focus is in that window.
+// Sender. Enter presses the button that has the focus; elsewhere in the
+// window it presses the window's default button. Escape presses the window's
+// cancel button wherever the focus is.
 class TButton : public QPushButton, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -31,6 +32,10 @@ public:
     // What a press of the button does: runs OnClick.
     virtual void Click();
     TNotifyEvent OnClick;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QShortcut* m_defaultKeys = nullptr;
