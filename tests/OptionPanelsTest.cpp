@@ -154,12 +154,13 @@ struct LabelCase {
     QPoint Position;
     const char* Caption;
     TAlignment Alignment;
+    int DesignWidth = 0; // the width declared for a right-aligned label
 };
 
 TEST_F(OptionPanelsFixture, DescribesTheLabelsAndComboBoxes) {
     const std::vector<LabelCase> labels = {
         {"Label13", "ClockPanel", QPoint(170, 6), "1X", taLeftJustify},
-        {"Label14", "ClockPanel", QPoint(200, 6), "4X", taRightJustify},
+        {"Label14", "ClockPanel", QPoint(200, 6), "4X", taRightJustify, 13},
         {"Label1", "ClockPanel", QPoint(136, 24), "BAUD", taLeftJustify},
         {"Label22", "TerminateInPanel", QPoint(164, 6), "TERMIN", taLeftJustify},
         {"Label21", "TermoutPanel", QPoint(159, 6), "TERMOUT", taLeftJustify},
@@ -171,7 +172,9 @@ TEST_F(OptionPanelsFixture, DescribesTheLabelsAndComboBoxes) {
         auto* label = Find<TLabel>(form, c.Name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->parentWidget(), Find<TRadioPanel>(form, c.Panel));
-        EXPECT_EQ(label->pos(), c.Position);
+        // A right-aligned label sized to its text keeps the right edge of its declared place.
+        const int shift = c.Alignment == taRightJustify ? c.DesignWidth - label->width() : 0;
+        EXPECT_EQ(label->pos(), c.Position + QPoint(shift, 0));
         EXPECT_EQ(label->Caption(), QString::fromLatin1(c.Caption));
         EXPECT_EQ(label->Alignment(), c.Alignment);
     }
@@ -198,6 +201,29 @@ TEST_F(OptionPanelsFixture, DescribesTheLabelsAndComboBoxes) {
         EXPECT_EQ(c.Box->ItemIndex(), -1);
         EXPECT_TRUE(static_cast<bool>(c.Box->OnChange));
     }
+}
+
+// A label sizes itself to its text; a right-aligned one keeps its right edge
+// (Left 200 + Width 13 in the form description) and grows or shrinks to the
+// left, a left-aligned one keeps its left edge.
+TEST_F(OptionPanelsFixture, LabelsKeepTheEdgeTheyAreAlignedTo) {
+    auto* right = Find<TLabel>(form, "Label14");
+    auto* left = Find<TLabel>(form, "Label13");
+    EXPECT_EQ(right->geometry().right(), 212);
+    for (const char* caption : {"4X clock rate", "X", "4X"}) {
+        SCOPED_TRACE(caption);
+        right->SetCaption(QString::fromLatin1(caption));
+        left->SetCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(right->geometry().right(), 212);
+        EXPECT_EQ(right->width(), right->sizeHint().width());
+        EXPECT_EQ(left->x(), 170);
+        EXPECT_EQ(left->width(), left->sizeHint().width());
+    }
+    QFont larger = right->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    right->setFont(larger);
+    EXPECT_GT(right->width(), 13);
+    EXPECT_EQ(right->geometry().right(), 212);
 }
 
 TEST_F(OptionPanelsFixture, NoPanelShowsOnTheMainWindow) {

@@ -24,7 +24,11 @@ void TLabel::changeEvent(QEvent* event) {
         FitToText();
 }
 
-void TLabel::FitToText() { resize(sizeHint()); }
+void TLabel::FitToText() {
+    const QSize fitted = sizeHint();
+    const int left = m_alignment == taRightJustify ? x() + width() - fitted.width() : x();
+    setGeometry(left, y(), fitted.width(), fitted.height());
+}
 
 void TLabel::SetAlignment(TAlignment alignment) {
     m_alignment = alignment;

@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-// A text label that sizes itself to its text.
+// A text label that sizes itself to its text. A right-aligned label keeps its
+// right edge and grows or shrinks to the left; any other keeps its left edge.
 class TLabel : public QLabel, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
