@@ -194,6 +194,30 @@ TEST_F(TwoJumperFixture, ExchangesItsSizeWhenTurnedAcrossAxesAfterItsFirstPaint)
     EXPECT_EQ(jumper->Height(), 18);
 }
 
+// Two changes of axis before the next paint cancel: the drawing keeps its proportions.
+TEST_F(TwoJumperFixture, TwoChangesOfAxisBeforeAPaintKeepItsSize) {
+    ShowPanel();
+    for (const TOrientationType there : {otLeft, otRight})
+        for (const TOrientationType back : {otUp, otDown}) {
+            SCOPED_TRACE(std::to_string(there) + " then " + std::to_string(back));
+            jumper->SetOrientation(there);
+            jumper->SetOrientation(back);
+            EXPECT_FALSE(jumper->Rasters().PendingExchange());
+            panel.repaint();
+            EXPECT_EQ(jumper->BoundsRect(), QRect(10, 10, 34, 18));
+            // The pins lie side by side, as the turned drawing of a 34 x 18 jumper has them.
+            const QImage drawn = Painted(panel, *jumper);
+            EXPECT_EQ(drawn.pixel(11, 9), Yellow);
+            EXPECT_EQ(drawn.pixel(22, 9), Yellow);
+        }
+    // A third change crosses for good.
+    jumper->SetOrientation(otLeft);
+    jumper->SetOrientation(otUp);
+    jumper->SetOrientation(otRight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jumper->Width() == 18; }));
+    EXPECT_EQ(jumper->Height(), 34);
+}
+
 TEST_F(TwoJumperFixture, KeepsItsDeclaredSizeWhenTurnedBeforeItsFirstPaint) {
     jumper->SetBounds(10, 10, 18, 34);
     jumper->SetOrientation(otLeft);

@@ -18,8 +18,10 @@ TColor TJumperRasters::Background(const TGraphicControl& control) {
 }
 
 void TJumperRasters::OrientationChanged(TOrientationType from, TOrientationType to) {
+    // A second change of axis before the next paint brings the drawing back
+    // to the axis its size was made for: the two exchanges cancel.
     if (JumperRaster::CrossesAxis(from, to))
-        m_pendingExchange = true;
+        m_pendingExchange = !m_pendingExchange;
 }
 
 void TJumperRasters::Show(TGraphicControl& control, TControlCanvas& canvas, QImage work,

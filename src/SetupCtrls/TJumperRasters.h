@@ -22,7 +22,8 @@ public:
     // The colour behind the drawing: the colour of an option panel parent, else the button face.
     static TColor Background(const TGraphicControl& control);
 
-    // Notes a change of orientation; one across axes exchanges the size at the next paint.
+    // Notes a change of orientation; one across axes exchanges the size at
+    // the next paint, and a second one before that paint undoes the first.
     void OrientationChanged(TOrientationType from, TOrientationType to);
     // Takes the unturned drawing, turns it into orientation, exchanges the
     // control's size if a change of axis is pending, and copies the turned
