@@ -226,7 +226,8 @@ public:
     std::function<void()> atClick;
 };
 
-// A class derived from the board image still counts as one.
+// A class derived from the board image is no board image to the Start
+// button: controls recognise each other by their exact class.
 class DerivedBoardImage : public TBoardImage {
     Q_OBJECT
 public:
@@ -237,7 +238,8 @@ class StartButtonTest : public SupporterFixture {
 protected:
     StartButtonTest() {
         new TLabel(&host, host.ClientArea());
-        firstBoard = AddBoard(new DerivedBoardImage(&host), firstProbe);
+        AddBoard(new DerivedBoardImage(&host), derivedProbe);
+        firstBoard = AddBoard(new TBoardImage(&host), firstProbe);
         AddBoard(new TBoardImage(&host), secondProbe);
     }
 
@@ -259,6 +261,7 @@ protected:
     }
 
     TBoardImage* firstBoard;
+    ProbeHighlight* derivedProbe;
     ProbeHighlight* firstProbe;
     ProbeHighlight* secondProbe;
 };
@@ -274,6 +277,7 @@ TEST_F(StartButtonTest, HidesTheHelpWindowAndStartsTheFirstBoardImage) {
     EXPECT_TRUE(hiddenBeforeStart);
     EXPECT_EQ(firstProbe->clicks, 1);
     EXPECT_EQ(secondProbe->clicks, 0);
+    EXPECT_EQ(derivedProbe->clicks, 0);
 }
 
 class StartKeyTest : public StartButtonTest, public ::testing::WithParamInterface<Qt::Key> {};

@@ -96,9 +96,10 @@ void THelpForm::StartButtonClick(TComponent*) {
     auto* host = dynamic_cast<TForm*>(Owner());
     if (!host)
         return;
-    // The board image's child order decides, and a class derived from it counts.
+    // The first board image in child order; a class derived from it does not count.
     for (QObject* child : host->ClientArea()->children()) {
-        if (auto* board = qobject_cast<TBoardImage*>(child)) {
+        auto* board = qobject_cast<TBoardImage*>(child);
+        if (board && board->IsClass("TBoardImage")) {
             board->WMBoardStart(0);
             return;
         }
