@@ -25,7 +25,10 @@ start_display() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    # -noreset: a server that resets when its last client leaves (xdpyinfo
+    # below) refuses connections meanwhile, so the window manager could not
+    # connect.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
     STARTED_PIDS+=($!)
     trap stop_display EXIT
     local number
