@@ -25,6 +25,7 @@ namespace {
 
 const QString MainTitle = QStringLiteral("Setup");
 constexpr int BatchSize = 25;
+constexpr int CloseRequests = 3;
 
 int FromEnvironment(const char* name, int fallback) {
     bool ok = false;
@@ -139,6 +140,23 @@ protected:
         Start();
     }
 
+    // Asks the main window to close. The program may still be working through
+    // the input sent before; while a menu or drop-down list that it opens late
+    // holds the keyboard, the window manager never sees its close shortcut and
+    // the window stays on the screen. A user then presses the shortcut again.
+    void CloseMainWindow() {
+        for (int request = 0; request < CloseRequests; ++request) {
+            if (request > 0) {
+                if (!RealDisplay::Viewable(m_mainWindow))
+                    return;
+                std::cout << "The main window is still there; closing it again." << std::endl;
+            }
+            ASSERT_NO_THROW(RealDisplay::CloseWindow(m_mainWindow));
+            if (m_program->Ended(10000))
+                return;
+        }
+    }
+
     std::unique_ptr<TRunningProgram> m_program;
     QString m_mainWindow;
     int m_starts = 0;
@@ -163,7 +181,7 @@ TEST_F(RandomUse, TheProgramNeverCrashesOrHangs) {
     // window's close ends the program, which must answer it.
     for (int i = 0; i < 3; ++i)
         SendToDisplay({QStringLiteral("key"), QStringLiteral("Escape")});
-    ASSERT_NO_THROW(RealDisplay::CloseWindow(m_mainWindow));
+    ASSERT_NO_FATAL_FAILURE(CloseMainWindow());
     ExpectCleanEnd(60000);
     std::cout << "Started the program " << m_starts << " times." << std::endl;
 }

@@ -105,10 +105,13 @@ std::optional<QString> TRunningProgram::SearchWindow(const QString& pattern, con
 }
 
 int TRunningProgram::WaitForExit(int timeoutMs) {
-    timeoutMs = Scaled(timeoutMs);
-    if (!m_process.waitForFinished(timeoutMs))
-        Fail(QStringLiteral("the program did not end within %1 ms").arg(timeoutMs));
+    if (!Ended(timeoutMs))
+        Fail(QStringLiteral("the program did not end within %1 ms").arg(Scaled(timeoutMs)));
     if (m_process.exitStatus() != QProcess::NormalExit)
         Fail(QStringLiteral("the program crashed"));
     return m_process.exitCode();
+}
+
+bool TRunningProgram::Ended(int timeoutMs) {
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(Scaled(timeoutMs));
 }

@@ -32,6 +32,9 @@ public:
     // crashes or does not end within the time.
     int WaitForExit(int timeoutMs = 30000);
 
+    // Whether the program has ended, waiting up to the time for it to end.
+    bool Ended(int timeoutMs);
+
     QByteArray ErrorOutput() { return m_process.readAllStandardError(); }
     qint64 ProcessId() const { return m_process.processId(); }
 
