@@ -57,12 +57,14 @@ void TThreeJumper::SetAllowOpen(bool allowOpen) {
     Invalidate();
 }
 
-void TThreeJumper::Paint(TControlCanvas& canvas) {
+QImage TThreeJumper::WorkDrawing() const {
     const QSize work = TJumperRasters::WorkSize(*this, m_orientation);
-    m_rasters.Show(*this, canvas,
-                   JumperRaster::ThreeJumperWork(work.width(), work.height(), m_state, m_colors,
-                                                 m_borderStyle, TJumperRasters::Background(*this)),
-                   m_orientation);
+    return JumperRaster::ThreeJumperWork(work.width(), work.height(), m_state, m_colors, m_borderStyle,
+                                         TJumperRasters::Background(*this));
+}
+
+void TThreeJumper::Paint(TControlCanvas& canvas) {
+    m_rasters.Show(*this, canvas, WorkDrawing(), m_orientation);
 }
 
 TJumperState TThreeJumper::NextState() const {

@@ -50,12 +50,14 @@ void TTwoJumper::SetBorderStyle(TBorderStyle borderStyle) {
     Invalidate();
 }
 
-void TTwoJumper::Paint(TControlCanvas& canvas) {
+QImage TTwoJumper::WorkDrawing() const {
     const QSize work = TJumperRasters::WorkSize(*this, m_orientation);
-    m_rasters.Show(*this, canvas,
-                   JumperRaster::TwoJumperWork(work.width(), work.height(), m_closed, m_colors, m_borderStyle,
-                                               TJumperRasters::Background(*this)),
-                   m_orientation);
+    return JumperRaster::TwoJumperWork(work.width(), work.height(), m_closed, m_colors, m_borderStyle,
+                                       TJumperRasters::Background(*this));
+}
+
+void TTwoJumper::Paint(TControlCanvas& canvas) {
+    m_rasters.Show(*this, canvas, WorkDrawing(), m_orientation);
 }
 
 void TTwoJumper::Click() {

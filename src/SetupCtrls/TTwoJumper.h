@@ -36,6 +36,8 @@ public:
     void SetBorderStyle(TBorderStyle borderStyle);
 
     const TJumperRasters& Rasters() const { return m_rasters; }
+    // The drawing in the jumper's present state, before it is turned into its orientation.
+    QImage WorkDrawing() const;
 
     QString AccessibleName() const override;
     // The cap as a screen reader tells it.

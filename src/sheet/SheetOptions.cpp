@@ -4,7 +4,6 @@
 #include "SetupCtrls/JumperRaster.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
-#include "SetupCtrls/TJumperRasters.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -68,23 +67,10 @@ std::vector<TOptionControls> Controls(const TMainForm& form) {
 }
 
 QImage JumperPicture(const TGraphicControl& jumper) {
-    if (const auto* two = qobject_cast<const TTwoJumper*>(&jumper)) {
-        const QSize work = TJumperRasters::WorkSize(*two, two->Orientation());
-        const TJumperColors colors{two->BaseColor(), two->PinColor(), two->JumperColor()};
-        return JumperRaster::TurnRaster(JumperRaster::TwoJumperWork(work.width(), work.height(), two->Closed(),
-                                                                    colors, two->BorderStyle(),
-                                                                    TJumperRasters::Background(*two)),
-                                        two->Orientation());
-    }
-    if (const auto* three = qobject_cast<const TThreeJumper*>(&jumper)) {
-        const QSize work = TJumperRasters::WorkSize(*three, three->Orientation());
-        const TJumperColors colors{three->BaseColor(), three->PinColor(), three->JumperColor()};
-        return JumperRaster::TurnRaster(JumperRaster::ThreeJumperWork(work.width(), work.height(),
-                                                                      three->JumperState(), colors,
-                                                                      three->BorderStyle(),
-                                                                      TJumperRasters::Background(*three)),
-                                        three->Orientation());
-    }
+    if (const auto* two = qobject_cast<const TTwoJumper*>(&jumper))
+        return JumperRaster::TurnRaster(two->WorkDrawing(), two->Orientation());
+    if (const auto* three = qobject_cast<const TThreeJumper*>(&jumper))
+        return JumperRaster::TurnRaster(three->WorkDrawing(), three->Orientation());
     return {};
 }
 
