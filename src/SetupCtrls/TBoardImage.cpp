@@ -4,6 +4,7 @@
 #include "platform/TForm.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <cmath>
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomControl(owner) {
@@ -83,6 +84,7 @@ bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) const {
 }
 
 void TBoardImage::WMBoardStart(int wparam) {
+    // Each step reads First anew: the step before may have deleted it or set another.
     if (TBoardHighlight* first = m_first)
         first->CMMouseEnter(wparam);
     if (TBoardHighlight* first = m_first)
@@ -91,26 +93,26 @@ void TBoardImage::WMBoardStart(int wparam) {
         first->CMMouseLeave(wparam);
 }
 
-void TBoardImage::PaintFace(QImage& surface, const QRect& dirty) {
+void TBoardImage::PrepareToPaint() {
     if (!m_positionRecorded) {
         m_designLeft = x();
         m_designTop = y();
         m_positionRecorded = true;
     }
+    // Only tests edit the control as a form designer would; the program never does.
     if (IsDesigning()) {
         if (m_scale)
             resize(width(), static_cast<int>(std::nearbyint(width() * m_aspect)));
     } else if (m_centerOnForm) {
         CentreOnParent();
     }
-    const bool wasPainting = std::exchange(m_painting, true);
-    try {
+}
+
+void TBoardImage::PaintFace(QImage& surface, const QRect& dirty) {
+    {
+        const QScopedValueRollback painting(m_painting, true);
         DrawPicture(surface, dirty);
-    } catch (...) {
-        m_painting = wasPainting;
-        throw;
     }
-    m_painting = wasPainting;
     if (IsDesigning()) {
         QPainter painter(&surface);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

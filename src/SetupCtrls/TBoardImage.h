@@ -5,10 +5,12 @@
 #include "platform/TMainMenu.h"
 #include "platform/TPicture.h"
 
+#include <QPointer>
+
 // Shows the photograph of the card and carries the highlights as its
-// windowless children. At every paint it centres itself on its parent
-// window; it remembers where it stood at its first paint, so that popups can
-// follow the move.
+// windowless children. Before every paint it centres itself on its parent
+// window; it remembers where it stood before its first paint, so that popups
+// can follow the move.
 class TBoardImage : public TCustomControl {
     Q_OBJECT
     Q_PROPERTY(TBoardHighlight* First READ First WRITE SetFirst)
@@ -24,7 +26,7 @@ public:
     explicit TBoardImage(TComponent* owner);
     ~TBoardImage() override;
 
-    TBoardHighlight* First() const { return m_first; }
+    TBoardHighlight* First() const { return m_first.data(); }
     void SetFirst(TBoardHighlight* first) { m_first = first; }
     TMainMenu* Menu() const { return m_menu; }
     void SetMenu(TMainMenu* menu) { m_menu = menu; }
@@ -68,6 +70,9 @@ public:
     void WMBoardStart(int wparam);
 
 protected:
+    // Records the design position at the first paint, then centres the
+    // control on its parent window before anything is drawn.
+    void PrepareToPaint() override;
     void PaintFace(QImage& surface, const QRect& dirty) override;
 
 private:
@@ -76,7 +81,7 @@ private:
     void DrawPicture(QImage& surface, const QRect& dirty);
 
     TPicture m_picture;
-    TBoardHighlight* m_first = nullptr;
+    QPointer<TBoardHighlight> m_first;
     TMainMenu* m_menu = nullptr;
     double m_aspect = 1.0;
     bool m_positionRecorded = false;

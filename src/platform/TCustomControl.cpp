@@ -53,6 +53,7 @@ void TCustomControl::PaintFace(QImage& surface, const QRect& dirty) {
 
 void TCustomControl::paintEvent(QPaintEvent* event) {
     Guarded([&] {
+        PrepareToPaint();
         if (m_surface.size() != size()) {
             m_surface = QImage(size(), QImage::Format_RGB32);
             // What no paint has reached yet must not show what the memory held.
@@ -63,9 +64,9 @@ void TCustomControl::paintEvent(QPaintEvent* event) {
         // complete first, also where the window clips the paint.
         const QRect exposed = event->rect() & m_surface.rect();
         const QRect dirty = WithChildrenThatReadBack(exposed);
-        // The face still runs when an opaque child hides it, with nothing to draw.
         const std::size_t first = FirstVisibleLayer(dirty);
-        PaintFace(m_surface, first == 0 ? dirty : QRect());
+        if (first == 0)
+            PaintFace(m_surface, dirty);
         PaintGraphicControls(dirty, first);
         QPainter painter(this);
         painter.drawImage(exposed, m_surface, exposed);

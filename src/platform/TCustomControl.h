@@ -37,8 +37,11 @@ public:
 protected:
     friend class TGraphicControl;
 
-    // Paints the control's own face on the surface, at least inside dirty,
-    // which is empty when opaque windowless children hide all of it.
+    // Places and sizes the control before a paint draws anything; the paint
+    // that follows sees the result. Nothing by default.
+    virtual void PrepareToPaint() {}
+    // Paints the control's own face on the surface, at least inside dirty.
+    // It does not run when an opaque windowless child hides all of dirty.
     virtual void PaintFace(QImage& surface, const QRect& dirty);
 
     void paintEvent(QPaintEvent* event) override;
