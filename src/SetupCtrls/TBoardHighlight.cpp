@@ -27,21 +27,40 @@ bool TBoardHighlight::OnBoardImage() const {
     return Parent() && Parent()->IsClass("TBoardImage");
 }
 
-bool TBoardHighlight::IsGroupMember(const TGraphicControl* control) const {
-    const auto* other = qobject_cast<const TBoardHighlight*>(control);
+bool TBoardHighlight::IsGroupMember(const TBoardHighlight* other) const {
     return other && other->IsClass("TBoardHighlight") && other->m_title == m_title &&
            other->m_highlightType == m_highlightType;
 }
 
-template <class Action> void TBoardHighlight::WalkGroup(Action action) {
-    TCustomControl* parent = Parent();
-    const std::size_t count = parent->GraphicControls().size();
-    for (std::size_t i = 0; i < count && i < parent->GraphicControls().size(); ++i) {
-        TGraphicControl* child = parent->GraphicControls()[i];
-        if (IsGroupMember(child))
-            action(static_cast<TBoardHighlight*>(child));
+std::vector<QPointer<TBoardHighlight>> TBoardHighlight::Siblings() const {
+    std::vector<QPointer<TBoardHighlight>> siblings;
+    if (!Parent())
+        return siblings;
+    for (TGraphicControl* child : Parent()->GraphicControls()) {
+        auto* highlight = qobject_cast<TBoardHighlight*>(child);
+        if (highlight && highlight->IsClass("TBoardHighlight"))
+            siblings.emplace_back(highlight);
     }
+    return siblings;
 }
+
+std::vector<QPointer<TBoardHighlight>> TBoardHighlight::GroupMembers() const {
+    std::vector<QPointer<TBoardHighlight>> members = Siblings();
+    std::erase_if(members,
+                  [this](const QPointer<TBoardHighlight>& member) { return !IsGroupMember(member); });
+    return members;
+}
+
+template <class Action> void TBoardHighlight::WalkGroup(Action action) {
+    for (const QPointer<TBoardHighlight>& member : GroupMembers())
+        if (member)
+            action(member.data());
+}
+
+// The pointer's road: entering a ring shows the group's popup window (Open);
+// leaving the ring closes it, or, when the cursor went into the window, pins
+// it (Entered); leaving that window's rectangle then closes it, and every
+// close comes back through PopupClose, which returns the group to Idle.
 
 void TBoardHighlight::CMMouseEnter(int wparam) {
     if (m_hovered)
@@ -60,7 +79,7 @@ void TBoardHighlight::CMMouseLeave(int wparam) {
         return;
     if (m_popup && !m_pinned) {
         if (m_popup->frameGeometry().contains(TScreen::CursorPos())) {
-            m_popup->SetCursorEntered(true);
+            m_cursorEntered = true;
             PinGroup();
             // Straight onto the frame the cursor never enters the client
             // area, and Qt would report no leave of the window at all.
@@ -84,43 +103,21 @@ void TBoardHighlight::Click() {
     PinGroup();
 }
 
-void TBoardHighlight::PinGroup() {
-    if (m_popup) {
-        m_pinned = true;
-        CheckMenuItem(true);
-    }
+void TBoardHighlight::PopupActivated(bool active) {
+    SetPopupActive(active, true);
+}
+
+void TBoardHighlight::PopupCursorLeft() {
+    if (m_cursorEntered)
+        ClosePopup();
+}
+
+void TBoardHighlight::PopupClose(TComponent*) {
+    CheckMenuItem(false);
+    m_cursorEntered = false;
+    Unhover();
     if (OnBoardImage())
-        WalkGroup([](TBoardHighlight* member) { member->PinPopup(); });
-}
-
-void TBoardHighlight::PinPopup() {
-    if (!m_popup)
-        return;
-    m_pinned = true;
-    CheckMenuItem(true);
-    // The window's focused control, the option panel at first, takes the keys.
-    m_popup->activateWindow();
-}
-
-void TBoardHighlight::SetPopupActive(bool value, bool passOn) {
-    m_popupActive = value;
-    BringToFront();
-    Invalidate();
-    if (!passOn || !OnBoardImage())
-        return;
-    // Each member that changes moves to the end of the list, and the next
-    // child takes its index.
-    const auto& children = Parent()->GraphicControls();
-    std::size_t i = 0, n = children.size();
-    while (i < n && i < children.size()) {
-        TGraphicControl* child = children[i];
-        if (child != this && IsGroupMember(child)) {
-            static_cast<TBoardHighlight*>(child)->SetPopupActive(value, false);
-            --n;
-        } else {
-            ++i;
-        }
-    }
+        WalkGroup([](TBoardHighlight* member) { member->Unhover(); });
 }
 
 void TBoardHighlight::ShowPopup() {
@@ -154,13 +151,39 @@ void TBoardHighlight::ClosePopup() {
         m_popup->close();
 }
 
-void TBoardHighlight::PopupClose(TComponent*) {
-    CheckMenuItem(false);
-    if (m_popup)
-        m_popup->SetCursorEntered(false);
-    Unhover();
+void TBoardHighlight::PinGroup() {
+    if (m_popup) {
+        m_pinned = true;
+        CheckMenuItem(true);
+    }
     if (OnBoardImage())
-        WalkGroup([](TBoardHighlight* member) { member->Unhover(); });
+        WalkGroup([](TBoardHighlight* member) { member->PinPopup(); });
+}
+
+void TBoardHighlight::PinPopup() {
+    if (!m_popup)
+        return;
+    m_pinned = true;
+    CheckMenuItem(true);
+    // The window's focused control, the option panel at first, takes the keys.
+    m_popup->activateWindow();
+}
+
+void TBoardHighlight::SetPopupActive(bool value, bool passOn) {
+    m_popupActive = value;
+    BringToFront();
+    Invalidate();
+    if (!passOn || !OnBoardImage())
+        return;
+    WalkGroup([this, value](TBoardHighlight* member) {
+        if (member != this)
+            member->SetPopupActive(value, false);
+    });
+}
+
+void TBoardHighlight::Unhover() {
+    m_hovered = false;
+    Invalidate();
 }
 
 void TBoardHighlight::SetHighlightType(THighlightType highlightType) {
@@ -183,10 +206,8 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* radioPanel) {
         return;
     }
     // A panel serves one group only: a highlight of another group keeps it.
-    for (TGraphicControl* child : Parent()->GraphicControls()) {
-        const auto* other = qobject_cast<const TBoardHighlight*>(child);
-        if (!other || !other->IsClass("TBoardHighlight") || other == this ||
-            other->m_radioPanel != radioPanel)
+    for (const QPointer<TBoardHighlight>& other : Siblings()) {
+        if (!other || other == this || other->m_radioPanel != radioPanel)
             continue;
         if (!IsGroupMember(other)) {
             if (Parent()->IsDesigning())
@@ -198,22 +219,20 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* radioPanel) {
         }
     }
     m_radioPanel = radioPanel;
+    // While designing, which only tests do, the other members of the group
+    // may follow the change.
     if (!IsDesigning() || IsLoading())
         return;
-    // While designing, the other members of the group may follow the change.
-    const std::vector<TGraphicControl*> children = Parent()->GraphicControls();
-    for (TGraphicControl* child : children) {
-        // Only a member is a highlight: the parent may hold other controls too.
-        if (child == this || !IsGroupMember(child))
-            continue;
-        auto* member = static_cast<TBoardHighlight*>(child);
-        if (member->m_radioPanel == radioPanel)
+    for (const QPointer<TBoardHighlight>& member : GroupMembers()) {
+        if (!member || member == this || member->m_radioPanel == radioPanel)
             continue;
         const QString question =
             Name() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
             member->Name() + QStringLiteral("?");
+        // The question waits for the user, and a member may go meanwhile.
         if (TApplication::MessageBox({question, QString(), QMessageBox::Question,
-                                      QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes)
+                                      QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes &&
+            member)
             member->LinkRadioPanel(radioPanel);
     }
 }
@@ -237,11 +256,6 @@ const QImage& TBoardHighlight::ChosenBitmap() const {
     if (m_hovered || m_popupActive)
         return m_hoverBitmap;
     return m_restBitmap;
-}
-
-void TBoardHighlight::Unhover() {
-    m_hovered = false;
-    Invalidate();
 }
 
 void TBoardHighlight::SetLookState(bool hovered, bool popupActive) {

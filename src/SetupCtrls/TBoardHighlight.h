@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 class TControlCanvas;
 class TMainMenu;
@@ -16,6 +17,7 @@ class TMainMenu;
 // A translucent ring over one jumper of the board photograph. Its three looks
 // (resting, hover, active) are blended once, at the first paint, into copies
 // of what its parent has drawn beneath it; later paints copy one of them.
+// It also keeps the hover, pin and popup state of its group.
 class TBoardHighlight : public TGraphicControl {
     Q_OBJECT
     Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
@@ -26,12 +28,69 @@ public:
     explicit TBoardHighlight(TComponent* owner);
     ~TBoardHighlight() override;
 
+    // The hover, pin and popup state of the highlight's group.
+    //
+    // The group acts as one: its members light up together and share one
+    // popup window, which the member that first showed it builds and owns.
+    // Every change of state runs through the functions below, and the popup
+    // window only reports what happened to it (activated, cursor left, closed).
+    //
+    // State    members' Hovered  popup window          builder's Pinned  builder's CursorEntered
+    // Idle     false             not built, or hidden  any               false
+    // Open     true              shown                 false             false
+    // Entered  true              shown                 true              true
+    // Pinned   true              shown                 true              false
+    //
+    // Idle    --enter a member-------------------> Open     (the window is built or shown)
+    // Open    --leave a member to outside--------> Idle     (the window closes)
+    // Open    --leave a member into the window---> Entered  (menu check mark, window focused)
+    // Open    --click a member-------------------> Pinned   (menu check mark, window focused)
+    // Entered --cursor leaves the window---------> Idle     (the window closes)
+    // Pinned  --Done, close box, menu, walk------> Idle     (the window closes)
+    // Entering a member that is already hovered changes nothing. Apart from
+    // these states, PopupActive follows the activation of the window.
+
+    // True from the cursor's entry into this highlight or another member
+    // until the group's popup window closes; chooses the hover look.
+    bool Hovered() const { return m_hovered; }
+    // True while the group's popup window is the active window; chooses the
+    // active look together with Hovered.
+    bool PopupActive() const { return m_popupActive; }
+    // The popup window this highlight built stays open when the cursor leaves
+    // the highlight. Cleared when the window is built or a hidden one shown again.
+    bool Pinned() const { return m_pinned; }
+    // The cursor went from the highlight into the popup window this highlight
+    // built, which therefore closes when the cursor leaves its rectangle.
+    bool CursorEntered() const { return m_cursorEntered; }
+    // The popup window this highlight built; within a group only its builder holds it.
+    TPopupForm* Popup() const { return m_popup.data(); }
+
     // The platform's mouse-enter and mouse-leave notifications; wparam 1 marks
-    // one forwarded from another member of the highlight's group.
+    // one forwarded from another member of the group.
     void CMMouseEnter(int wparam);
     void CMMouseLeave(int wparam);
+    // Fires OnClick and pins the group's popup window.
     void Click() override;
 
+    // What the popup window this highlight built reports.
+    void PopupActivated(bool active);
+    void PopupCursorLeft();
+    // The window's OnClose: runs at every close, whichever way it comes.
+    void PopupClose(TComponent* Sender);
+
+    // Shows the group's popup window, building it at the group's first entry.
+    void ShowPopup();
+    // Keeps the group's popup window open when the cursor leaves.
+    void PinGroup();
+    void PinPopup();
+    // Records whether the group's popup window is the active window; with
+    // passOn the other members of the group follow.
+    void SetPopupActive(bool value, bool passOn);
+    // Clears the hover state and repaints.
+    void Unhover();
+
+    // Whether entering shows a popup window at all. Only tests turn it off;
+    // every highlight of the program has a popup window.
     bool CreatePopup() const { return m_createPopup; }
     void SetCreatePopup(bool createPopup) { m_createPopup = createPopup; }
 
@@ -62,11 +121,7 @@ public:
     float ActiveIntensity() const { return m_activeIntensity; }
     float HoverIntensity() const { return m_hoverIntensity; }
 
-    bool Hovered() const { return m_hovered; }
-    bool PopupActive() const { return m_popupActive; }
-    bool Pinned() const { return m_pinned; }
     bool Prepared() const { return m_prepared; }
-    TPopupForm* Popup() const { return m_popup.data(); }
     TMainMenu* BoardMenu() const { return m_boardMenu; }
 
     const QImage& RestBitmap() const { return m_restBitmap; }
@@ -80,20 +135,6 @@ public:
     void PrepareLooks(const TControlCanvas& canvas);
     // How often the looks have been blended since construction.
     int PreparationCount() const { return m_preparationCount; }
-
-    // Clears the hover state and repaints.
-    void Unhover();
-
-    // Shows the group's popup window, building it at the group's first entry.
-    void ShowPopup();
-    // Runs at every close of the popup window this highlight built.
-    void PopupClose(TComponent* Sender);
-    // Keeps the group's popup window open when the cursor leaves.
-    void PinGroup();
-    void PinPopup();
-    // Records whether the group's popup window is the active window; with
-    // passOn the other members of the group follow.
-    void SetPopupActive(bool value, bool passOn);
 
     // The check mark of the group's menu item.
     void CheckMenuItem(bool value);
@@ -125,9 +166,15 @@ private:
 
     // Whether the parent is exactly a board image: only there do groups act as one.
     bool OnBoardImage() const;
-    bool IsGroupMember(const TGraphicControl* control) const;
+    bool IsGroupMember(const TBoardHighlight* other) const;
+    // The highlights on the parent (exact class), in child order as it stands
+    // now; guarded, for a handler run on one of them may delete another.
+    std::vector<QPointer<TBoardHighlight>> Siblings() const;
+    // The members of the group, the highlight itself included.
+    std::vector<QPointer<TBoardHighlight>> GroupMembers() const;
     // Applies action to every member of the group, the highlight itself
-    // included, in the parent's child order as it stands at the start.
+    // included, in the parent's child order as it stands at the start: a
+    // member brought to the front meanwhile is neither skipped nor met twice.
     template <class Action> void WalkGroup(Action action);
 
     QImage m_restBitmap;
@@ -147,6 +194,7 @@ private:
     bool m_prepared = false;
     bool m_createPopup = true;
     bool m_pinned = false;
+    bool m_cursorEntered = false;
     TRadioPanel* m_radioPanel = nullptr;
     bool m_popupActive = false;
     int m_preparationCount = 0;

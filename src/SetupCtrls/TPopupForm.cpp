@@ -155,9 +155,13 @@ QPoint TPopupForm::KeptOnScreen(QRect outer, QRect monitor) {
     return place;
 }
 
+bool TPopupForm::CursorEntered() const {
+    return m_highlight->CursorEntered();
+}
+
 void TPopupForm::Activated(bool active) {
     TForm::Activated(active);
-    m_highlight->SetPopupActive(active, true);
+    m_highlight->PopupActivated(active);
 }
 
 void TPopupForm::leaveEvent(QEvent* event) {
@@ -191,8 +195,7 @@ void TPopupForm::CMMouseLeave() {
         FollowCursorOnFrame();
         return;
     }
-    if (m_cursorEntered)
-        close();
+    m_highlight->PopupCursorLeft();
 }
 
 bool TPopupForm::CursorOnFrame() const {

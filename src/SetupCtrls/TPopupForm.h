@@ -13,7 +13,8 @@ class TButton;
 
 // The small stay-on-top tool window that explains one option: it hosts the
 // option panel of its highlight's group, the option's text, the buttons of
-// the guided walk and a status bar. Closing it only hides it.
+// the guided walk and a status bar. Closing it only hides it. The highlight
+// that built it keeps the group's state; the window only reports to it.
 class TPopupForm : public TForm {
     Q_OBJECT
 public:
@@ -23,8 +24,9 @@ public:
     ~TPopupForm() override;
 
     TBoardHighlight* Highlight() const { return m_highlight; }
-    bool CursorEntered() const { return m_cursorEntered; }
-    void SetCursorEntered(bool entered) { m_cursorEntered = entered; }
+    // The cursor went from the highlight into this window, which therefore
+    // closes when the cursor leaves its rectangle; the highlight keeps the mark.
+    bool CursorEntered() const;
 
     QStatusBar* PopupStatus = nullptr;
     TButton* PreviousButton = nullptr;
@@ -42,7 +44,6 @@ public:
     static QPoint KeptOnScreen(QRect outer, QRect monitor);
 
 protected:
-    // The window's activation drives the look of the highlight group.
     void Activated(bool active) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -54,14 +55,14 @@ private:
     void AddControls(int memoHeight);
     TButton* AddButton(const char* name, const QString& caption, const QRect& bounds, TAnchors anchors,
                        void (TBoardHighlight::*handler)(TComponent*));
-    // The cursor left the window or one of its controls.
+    // The cursor left the window or one of its controls; a leave of the
+    // window's outer rectangle goes to the highlight.
     void CMMouseLeave();
     void KeepOnMonitorWithTheRealFrame();
     bool CursorOnFrame() const;
     void WatchFrame();
 
     TBoardHighlight* m_highlight;
-    bool m_cursorEntered = false;
     QTimer m_frameWatch;
     std::optional<QRect> m_monitorToKeepTo;
 };
