@@ -17,12 +17,25 @@
 
 namespace {
 
+// The window's client area, top to bottom: the option panel, a gap of
+// PanelGap, the memo, a gap of Margin, the row of buttons, the status bar.
+// Margin also keeps the memo and the buttons off the left and right edges.
 constexpr int DefaultMemoHeight = 58;
 constexpr int MinimumWidth = 194;
 constexpr int MinimumHeight = 122;
 constexpr int StatusHeight = 19;
 constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 25;
+constexpr int Margin = 6;
+constexpr int PanelGap = 1;
+// From the buttons' top, and from the memo's bottom, to the client area's bottom.
+constexpr int ButtonsFromBottom = ButtonHeight + StatusHeight;
+constexpr int MemoFromBottom = ButtonsFromBottom + Margin;
+// A window without a panel counts its outer height as its memo, the status
+// bar and this: the buttons with their gaps and the window's caption and borders.
+constexpr int PanellessButtonsAndFrame = 64;
+// A window without a panel stands this far below the board image.
+constexpr int BelowBoard = 38;
 // How often the cursor is looked at while it is on the window's frame.
 constexpr int FrameWatchInterval = 30;
 
@@ -70,7 +83,7 @@ QPoint TPopupForm::HostPanel(int& memoHeight) {
     TRadioPanel* panel = m_highlight->RadioPanel();
     if (!panel) {
         SetWidth(MinimumWidth);
-        SetHeight(DefaultMemoHeight + 64 + StatusHeight);
+        SetHeight(DefaultMemoHeight + PanellessButtonsAndFrame + StatusHeight);
         return QPoint(0, 0);
     }
     memoHeight = panel->MemoHeight();
@@ -79,7 +92,7 @@ QPoint TPopupForm::HostPanel(int& memoHeight) {
     const QPoint place = panel->pos();
     panel->move(0, 0);
     SetClientWidth(panel->width());
-    SetClientHeight(panel->height() + memoHeight + 51);
+    SetClientHeight(panel->height() + PanelGap + memoHeight + MemoFromBottom);
     panel->setParent(ClientArea());
     panel->SetVisible(true);
     panel->SetAnchors(panel->FinalAnchors());
@@ -100,11 +113,12 @@ QPoint TPopupForm::DesignedPosition(QPoint panelPlace) const {
                       board->y() - (board->DesignTop() - panelPlace.y()));
     if (m_highlight->RadioPanel())
         return parent->pos();
-    return QPoint(parent->x(), parent->y() + parent->height() + 38);
+    return QPoint(parent->x(), parent->y() + parent->height() + BelowBoard);
 }
 
 void TPopupForm::AddControls(int memoHeight) {
     const int cw = ClientWidth(), ch = ClientHeight();
+    const int buttonsTop = ch - ButtonsFromBottom;
     const QSize client(cw, ch);
     TAnchorKeeper* anchors = TAnchorKeeper::Of(ClientArea());
 
@@ -113,18 +127,19 @@ void TPopupForm::AddControls(int memoHeight) {
     PopupStatus->setGeometry(0, ch - StatusHeight, cw, StatusHeight);
     anchors->Anchor(PopupStatus, akLeft | akRight | akBottom, client);
 
-    PreviousButton =
-        AddButton("PreviousButton", QStringLiteral("Previous"), QRect(6, ch - 44, ButtonWidth, ButtonHeight),
-                  akLeft | akBottom, &TBoardHighlight::PreviousClick);
+    PreviousButton = AddButton("PreviousButton", QStringLiteral("Previous"),
+                               QRect(Margin, buttonsTop, ButtonWidth, ButtonHeight), akLeft | akBottom,
+                               &TBoardHighlight::PreviousClick);
     NextButton = AddButton("NextButton", QStringLiteral("Next"),
-                           QRect((cw - ButtonWidth) / 2, ch - 44, ButtonWidth, ButtonHeight),
+                           QRect((cw - ButtonWidth) / 2, buttonsTop, ButtonWidth, ButtonHeight),
                            TAnchors(akBottom), &TBoardHighlight::NextClick);
-    DoneButton =
-        AddButton("DoneButton", QStringLiteral("Done"), QRect(cw - 64, ch - 44, ButtonWidth, ButtonHeight),
-                  akRight | akBottom, &TBoardHighlight::DoneClick);
+    DoneButton = AddButton("DoneButton", QStringLiteral("Done"),
+                           QRect(cw - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight),
+                           akRight | akBottom, &TBoardHighlight::DoneClick);
 
-    StatusMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("StatusMemo"),
-                                 QRect(6, ch - 50 - memoHeight, cw - 12, memoHeight));
+    StatusMemo =
+        NewReadOnlyMemo(ClientArea(), QStringLiteral("StatusMemo"),
+                        QRect(Margin, ch - MemoFromBottom - memoHeight, cw - 2 * Margin, memoHeight));
     if (TRadioPanel* panel = m_highlight->RadioPanel())
         StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
     anchors->Anchor(StatusMemo, akLeft | akTop | akRight | akBottom, client);
