@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -335,6 +337,54 @@ TEST(PanelSynchronizingOnACodeBoard, PassesOverControlsThatAreNoHighlights) {
     EXPECT_EQ(answers.Asked.size(), 1u);
     EXPECT_EQ(second->RadioPanel(), panel);
 }
+
+// While a question waits for the user, a member of the group may be deleted:
+// the questions go on with the members that are left.
+struct TGoneMemberCase {
+    std::string Name;
+    std::size_t Gone; // the member deleted at the first question: 0 Second, 1 Third
+    QStringList AskedAbout;
+
+    friend void PrintTo(const TGoneMemberCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class PanelSynchronizingWhileAMemberGoes : public ::testing::TestWithParam<TGoneMemberCase> {};
+
+TEST_P(PanelSynchronizingWhileAMemberGoes, AsksOnlyAboutTheMembersLeft) {
+    TCodeBoard code;
+    TBoardHighlight* first = code.AddHighlight(QStringLiteral("First"), QStringLiteral("&Speed"), htSettings,
+                                               QRect(10, 10, 20, 20));
+    const std::vector<QPointer<TBoardHighlight>> others = {
+        code.AddHighlight(QStringLiteral("Second"), QStringLiteral("&Speed"), htSettings,
+                          QRect(50, 10, 20, 20)),
+        code.AddHighlight(QStringLiteral("Third"), QStringLiteral("&Speed"), htSettings,
+                          QRect(90, 10, 20, 20))};
+    TRadioPanel* panel = code.AddPanel(QStringLiteral("SpeedPanel"), QRect(500, 20, 200, 60));
+    QStringList askedAbout;
+    TApplication::SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+        askedAbout << request.Text.section(QLatin1Char(' '), -1);
+        if (askedAbout.size() == 1)
+            delete others[GetParam().Gone].data();
+        return QMessageBox::Yes;
+    });
+    const auto resetHandler = qScopeGuard([] { TApplication::SetMessageBoxHandler(nullptr); });
+    first->SetDesigning(true);
+
+    first->SetRadioPanel(panel);
+
+    EXPECT_EQ(askedAbout, GetParam().AskedAbout);
+    EXPECT_EQ(first->RadioPanel(), panel);
+    ASSERT_EQ(others[GetParam().Gone], nullptr);
+    const TBoardHighlight* left = others[1 - GetParam().Gone];
+    EXPECT_EQ(left->RadioPanel(), panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelSynchronizingWhileAMemberGoes,
+    ::testing::Values(
+        TGoneMemberCase{"TheMemberAskedAbout", 0, {QStringLiteral("Second?"), QStringLiteral("Third?")}},
+        TGoneMemberCase{"AMemberStillToCome", 1, {QStringLiteral("Second?")}}),
+    [](const auto& info) { return info.param.Name; });
 
 // The category menus of a board built in code, whatever the order in which
 // highlights of the three types come.
