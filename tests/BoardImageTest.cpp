@@ -76,6 +76,28 @@ TEST_F(BoardImageFixture, RecordsItsDesignPositionOnlyAtTheFirstPaint) {
     EXPECT_EQ(board->DesignTop(), 50);
 }
 
+// A ring that changes its look repaints only its own rectangle, which the
+// ring covers: the photograph beneath is not drawn, yet the board image
+// still centres itself before that paint.
+TEST_F(BoardImageFixture, APaintThatARingCoversStillCentresTheBoard) {
+    board->SetAutoSize(false);
+    board->setGeometry(158, 50, 600, 542);
+    board->SetPictureStream(QuadrantJpeg(600, 542));
+    auto* ring = new TBoardHighlight(board);
+    ring->SetParent(board);
+    ring->SetBounds(100, 100, 40, 40);
+    Render();
+    ASSERT_TRUE(ring->Prepared());
+    parent->resize(800, 600);
+
+    QImage inside(10, 10, QImage::Format_RGB32);
+    board->render(&inside, QPoint(), QRegion(110, 110, 10, 10));
+
+    EXPECT_EQ(board->pos(), QPoint(100, 29));
+    EXPECT_EQ(board->DesignLeft(), 158);
+    EXPECT_EQ(board->DesignTop(), 50);
+}
+
 TEST_F(BoardImageFixture, StaysWhereItIsWithoutCenterOnForm) {
     board->SetCenterOnForm(false);
     board->move(7, 9);
