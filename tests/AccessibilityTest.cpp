@@ -96,7 +96,6 @@ protected:
 struct THighlightCase {
     const char* Name;
     const char* AccessibleName;
-    QRect Bounds; // on the board image
 };
 
 void PrintTo(const THighlightCase& highlightCase, std::ostream* os) {
@@ -104,11 +103,11 @@ void PrintTo(const THighlightCase& highlightCase, std::ostream* os) {
 }
 
 const std::vector<THighlightCase> HighlightCases = {
-    {"ProtocolHighlight1", "Communication Protocol", QRect(232, 337, 14, 22)},
-    {"ProtocolHighlight2", "Communication Protocol", QRect(521, 110, 14, 22)},
-    {"TermoutHighlight", "Output Termination", QRect(125, 326, 14, 22)},
-    {"TerminHighlight", "Input Termination", QRect(125, 350, 14, 22)},
-    {"ClockHighlight", "Clock Rate", QRect(404, 152, 22, 14)},
+    {"ProtocolHighlight1", "Communication Protocol"},
+    {"ProtocolHighlight2", "Communication Protocol"},
+    {"TermoutHighlight", "Output Termination"},
+    {"TerminHighlight", "Input Termination"},
+    {"ClockHighlight", "Clock Rate"},
 };
 
 TEST_F(AccessibilityFixture, BoardImageOffersItsHighlightsAsNamedButtonsInChildOrder) {
@@ -138,8 +137,9 @@ class HighlightPlaces : public AccessibilityFixture, public ::testing::WithParam
 TEST_P(HighlightPlaces, LiesWhereItIsPaintedOnTheScreen) {
     const THighlightCase& c = GetParam();
     TBoardImage* board = form.BoardImage1;
+    const QRect bounds = Highlight(c.Name)->BoundsRect();
     QAccessibleInterface* highlight = Accessible(Highlight(c.Name));
-    const QRect onScreen(board->mapToGlobal(c.Bounds.topLeft()), c.Bounds.size());
+    const QRect onScreen(board->mapToGlobal(bounds.topLeft()), bounds.size());
     EXPECT_EQ(highlight->rect(), onScreen);
 
     QAccessibleInterface* boardIface = Accessible(board);

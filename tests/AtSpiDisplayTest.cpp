@@ -1,13 +1,12 @@
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QScreen>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -70,11 +69,9 @@ protected:
     }
 
     void SetUp() override {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        RealDisplay::MovePointer(QPoint(screen.width() - 1, screen.height() - 1));
+        ProgramOnScreen::ParkPointer();
         m_program = std::make_unique<TRunningProgram>(QStringLiteral(SETTINGS_BINARY));
-        m_mainWindow = m_program->WaitForWindow(QStringLiteral("Setup"));
-        RealDisplay::CloseWindow(m_program->WaitForWindow(QStringLiteral("Instructions for Settings utility")));
+        m_mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(*m_program);
     }
 
     void TearDown() override {

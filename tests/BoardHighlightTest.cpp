@@ -5,6 +5,8 @@
 #include "platform/TCustomControl.h"
 #include "template/TMainForm.h"
 
+#include "TestImages.h"
+
 #include <QMetaProperty>
 #include <QPaintEvent>
 #include <QTest>
@@ -61,10 +63,6 @@ QImage Block(const QImage& image, const QRect& rect) {
 }
 
 // rgb of a pixel, without the fourth byte.
-QRgb Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xFF000000u;
-}
-
 QImage Flat(QSize size, QRgb color) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);

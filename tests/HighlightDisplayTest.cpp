@@ -1,10 +1,9 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
+#include "TestImages.h"
 
 #include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -23,10 +22,6 @@ bool InsideAHighlight(int x, int y) {
         if (ring.Bounds.contains(x, y))
             return true;
     return false;
-}
-
-QRgb Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xFF000000u;
 }
 
 // Whether the screen shows the photograph, outside the highlights, with its
@@ -59,15 +54,9 @@ std::optional<QPoint> FindBoard(const QImage& screen, const QImage& photo,
 
 TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
     const QImage photo = BoardPhoto();
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    // Out of the way of every highlight, so that none is hovered.
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
-
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
-    const QString window = program.WaitForWindow(QStringLiteral("Setup"));
-    // The help window comes up over the board at start; closing it only hides it.
-    RealDisplay::CloseWindow(
-        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    const QString window = ProgramOnScreen::MainWindowWithHelpClosed(program);
 
     // The board paints some time after the window is mapped, and again where the help window was.
     std::optional<QPoint> board;

@@ -47,18 +47,8 @@ const char* StateName(GroupState state) {
 // ProtocolHighlight2 share ProtocolPanel. The idle handler that builds the
 // help window runs only from a loop that waits for events; these tests never
 // run one, so no help window comes between the popup and the activation.
-class ProtocolGroup : public ::testing::Test {
+class ProtocolGroup : public PopupTest::TProtocolGroupTest<> {
 protected:
-    void SetUp() override {
-        form.ShowMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return first->Prepared() && second->Prepared(); }));
-        PopupTest::Park(&form);
-    }
-
-    TBoardHighlight* Highlight(const char* name) const {
-        return dynamic_cast<TBoardHighlight*>(form.FindComponent(QString::fromLatin1(name)));
-    }
     TMenuItem* Item() const {
         return dynamic_cast<TMenuItem*>(form.FindComponent(QStringLiteral("CommunicationProtocol1")));
     }
@@ -104,11 +94,6 @@ protected:
         EXPECT_EQ(Item()->Checked(), state != GroupState::Open);
         EXPECT_EQ(PopupTest::VisiblePopupCaptions(), QStringList{QStringLiteral("Communication Protocol")});
     }
-
-    PopupTest::TScreenOverrideReset screenReset;
-    TMainForm form;
-    TBoardHighlight* first = Highlight("ProtocolHighlight1");
-    TBoardHighlight* second = Highlight("ProtocolHighlight2");
 };
 
 TEST_F(ProtocolGroup, HoverOpensOneSharedPopupAndLeavingToOutsideClosesIt) {

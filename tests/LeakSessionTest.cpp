@@ -2,8 +2,6 @@
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,8 +18,7 @@ using ProgramOnScreen::TPopupButton;
 using RealDisplay::PressKeys;
 
 TEST(LeakSession, EveryWindowOpensAndTheProgramEndsWithoutALeak) {
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
     const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
     const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));

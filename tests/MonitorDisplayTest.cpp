@@ -1,4 +1,5 @@
 #include "PrivateDisplay.h"
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
@@ -24,9 +25,7 @@ const TOption InputTermination{QStringLiteral("Input Termination"), QStringLiter
 class TSession {
 public:
     TSession() {
-        mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-        RealDisplay::CloseWindow(
-            program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+        mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
     }
     ~TSession() {
         RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});

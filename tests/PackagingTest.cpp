@@ -138,8 +138,7 @@ TMetainfo ReadMetainfo(const QString& path) {
 // photograph where it belongs and the help window; File, Exit ends it cleanly.
 void ExpectRunsLikeTheBuildTree(const QString& program) {
     TRunningProgram running(program);
-    const QString mainWindow = running.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::CloseWindow(running.WaitForWindow(QStringLiteral("Instructions for Settings utility")));
+    const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(running);
     EXPECT_TRUE(ProgramOnScreen::FindBoard(mainWindow))
         << "the photograph is not where the board image belongs";
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});

@@ -1,6 +1,7 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
+#include "TestImages.h"
 #include "SetupCtrls/RingBlend.h"
 
 #include <QGuiApplication>
@@ -23,17 +24,14 @@ using RealDisplay::MovePointerInSteps;
 
 const QString Protocol = QStringLiteral("Communication Protocol");
 // The two protocol highlights on the board image.
-const std::vector<QRect> ProtocolRings = {QRect(232, 337, 14, 22), QRect(521, 110, 14, 22)};
+const std::vector<QRect> ProtocolRings = {ProgramOnScreen::RingBounds(QStringLiteral("ProtocolHighlight1")),
+                                          ProgramOnScreen::RingBounds(QStringLiteral("ProtocolHighlight2"))};
 // The protocol panel's controls at the top left of the popup's client area.
 const QRect Jumper422(11, 48, 18, 34);
 const QRect Jumper485(190, 24, 18, 34);
 // The text of the protocol box, left of its arrow button.
 const QRect ProtocolBoxText(64 + 3, 32 + 3, 60, 15);
 const QRgb Maroon = qRgb(128, 0, 0);
-
-QRgb Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xFF000000u;
-}
 
 int PixelsWhere(const QImage& screen, const QRect& rect, bool (*test)(QRgb)) {
     int count = 0;
@@ -88,12 +86,8 @@ struct TWayCase {
 class PopupFrameDisplay : public ::testing::TestWithParam<TWayCase> {
 protected:
     void SetUp() override {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        RealDisplay::MovePointer(QPoint(screen.width() - 1, screen.height() - 1));
-        mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-        // Alt+F4 hides the help window; Enter would press Start and begin the walk.
-        RealDisplay::CloseWindow(
-            program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+        ProgramOnScreen::ParkPointer();
+        mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
         const std::optional<QPoint> found = ProgramOnScreen::FindBoard(mainWindow);
         ASSERT_TRUE(found) << "the photograph is not where the board image belongs";
         board = *found;
@@ -240,11 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, PopupFrameDisplay,
 // has already chosen the first protocol and drawn its jumpers.
 TEST(PanelEntryDisplay, TheBoxAndTheJumpersShowTheFirstItemWhenTheWindowFirstShows) {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    RealDisplay::MovePointer(QPoint(screen.width() - 1, screen.height() - 1));
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
-    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::CloseWindow(
-        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
     const std::optional<QPoint> board = ProgramOnScreen::FindBoard(mainWindow);
     ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
 

@@ -45,15 +45,8 @@ struct TWayCase {
     friend void PrintTo(const TWayCase& c, std::ostream* os) { *os << c.Name; }
 };
 
-class FrameWay : public ::testing::TestWithParam<TWayCase> {
+class FrameWay : public PopupTest::TProtocolGroupTest<::testing::TestWithParam<TWayCase>> {
 protected:
-    void SetUp() override {
-        form.ShowMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return first->Prepared() && second->Prepared(); }));
-        PopupTest::Park(&form);
-    }
-
     QPoint RingOnScreen() const { return form.mapToGlobal(CentreOf(first)); }
 
     // The place on the screen.
@@ -111,12 +104,6 @@ protected:
         return !highlight->Hovered() && &highlight->ChosenBitmap() == &highlight->RestBitmap();
     }
 
-    PopupTest::TScreenOverrideReset screenReset;
-    TMainForm form;
-    TBoardHighlight* first =
-        dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("ProtocolHighlight1")));
-    TBoardHighlight* second =
-        dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("ProtocolHighlight2")));
     TPopupForm* popup = nullptr;
     QWidget* pointerIn = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
 #include "platform/TScreen.h"
+#include "template/TMainForm.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -204,6 +205,30 @@ public:
         TScreen::SetCursorPosOverride(std::nullopt);
         TScreen::SetPrimarySizeOverride(std::nullopt);
     }
+};
+
+// A fixture with the protocol group of a fresh main window, shown maximized:
+// ProtocolHighlight1 (first) and ProtocolHighlight2 (second) share
+// ProtocolPanel. The cursor rests at the window's top-left corner. TTest is
+// the GoogleTest base, ::testing::TestWithParam<...> for a table of cases.
+template <class TTest = ::testing::Test>
+class TProtocolGroupTest : public TTest {
+protected:
+    void SetUp() override {
+        form.ShowMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return first->Prepared() && second->Prepared(); }));
+        Park(&form);
+    }
+
+    TBoardHighlight* Highlight(const char* name) const {
+        return dynamic_cast<TBoardHighlight*>(form.FindComponent(QString::fromLatin1(name)));
+    }
+
+    TScreenOverrideReset screenReset;
+    TMainForm form;
+    TBoardHighlight* first = Highlight("ProtocolHighlight1");
+    TBoardHighlight* second = Highlight("ProtocolHighlight2");
 };
 
 } // namespace PopupTest

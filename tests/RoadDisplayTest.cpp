@@ -1,6 +1,7 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
+#include "TestImages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,16 +12,12 @@
 namespace {
 
 // The first protocol highlight on the board image.
-const QRect ProtocolRing(232, 337, 14, 22);
+const QRect ProtocolRing = ProgramOnScreen::RingBounds(QStringLiteral("ProtocolHighlight1"));
 // The protocol panel's controls, at the top left of the popup window's client area.
 const QRect Jumper422(11, 48, 18, 34);
 const QRect Jumper485(190, 24, 18, 34);
 const QRect ProtocolBox(64, 32, 89, 21);
 const QRgb Maroon = qRgb(128, 0, 0);
-
-QRgb Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xFF000000u;
-}
 
 int MaroonPixels(const QImage& screen, const QRect& rect) {
     int count = 0;
@@ -54,13 +51,9 @@ int DifferingColumns(const QImage& a, const QImage& b) {
 
 TEST(RoadDisplay, HoverPickRs422LeaveAndHoverAgain) {
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
-
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
-    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-    // Alt+F4 hides the help window; Enter would press Start and begin the walk.
-    RealDisplay::CloseWindow(
-        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
     const std::optional<QPoint> board = ProgramOnScreen::FindBoard(mainWindow);
     ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
     const QPoint ring = *board + ProtocolRing.center();

@@ -2,6 +2,7 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
+#include "TestImages.h"
 
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
@@ -17,10 +18,6 @@ using ProgramOnScreen::BoardPhoto;
 using ProgramOnScreen::BoardSize;
 using ProgramOnScreen::RingPlaces;
 using ProgramOnScreen::TRingPlace;
-
-QRgb Rgb(const QImage& image, QPoint at) {
-    return image.pixel(at) | 0xFF000000u;
-}
 
 bool InsideARing(QPoint onBoard) {
     for (const TRingPlace& ring : RingPlaces())
@@ -118,14 +115,9 @@ TEST_P(ScreenSizesDisplayTest, EveryRingShowsItsLookOverThePhotographBeneathIt) 
     const QSize screenSize = GetParam();
     const TPrivateDisplay display(screenSize);
     const QImage photo = BoardPhoto();
-    // Out of the way of every ring, so that none is hovered.
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
-
+    ProgramOnScreen::ParkPointer(screenSize);
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
-    const QString window = program.WaitForWindow(QStringLiteral("Setup"));
-    // The help window comes up over the board at start; closing it only hides it.
-    RealDisplay::CloseWindow(
-        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    const QString window = ProgramOnScreen::MainWindowWithHelpClosed(program);
 
     // The board paints some time after the window is mapped, and again where
     // the help window was: look until every ring is right or the time is up.

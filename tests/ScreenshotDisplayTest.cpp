@@ -1,8 +1,7 @@
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,10 +39,7 @@ QImage SettledScreen(const QRect& rect) {
 }
 
 TEST(ScreenshotDisplay, MainWindowWithThePhotographOnceTheHelpWindowIsClosed) {
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    // Out of the way of every highlight, so that none is hovered.
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
-
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
     const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
     const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));

@@ -4,10 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,7 +14,7 @@ namespace {
 
 // The first protocol highlight on the board image, and the RS-422 jumper at
 // the top left of its popup window's client area.
-const QRect ProtocolRing(232, 337, 14, 22);
+const QRect ProtocolRing = ProgramOnScreen::RingBounds(QStringLiteral("ProtocolHighlight1"));
 const QRect Jumper422(11, 48, 18, 34);
 const QRgb Maroon = qRgb(128, 0, 0);
 
@@ -54,15 +52,12 @@ QString PdfText(const QString& path) {
 }
 
 TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    const QPoint rest(screenSize.width() - 1, screenSize.height() - 1);
-    RealDisplay::MovePointer(rest);
+    const QPoint rest = ProgramOnScreen::ParkPointer();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench-card.pdf"));
 
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
-    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::CloseWindow(program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
     const std::optional<QPoint> board = ProgramOnScreen::FindBoard(mainWindow);
     ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
 

@@ -1,8 +1,7 @@
+#include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,10 +12,7 @@ bool IsWhite(QRgb pixel) {
 }
 
 TEST(SupportDisplay, HelpWindowAfterThePaintEnterHidesItAndTheHelpMenuShowsSupport) {
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    // Out of the way of every highlight, so that none is hovered.
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
-
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
     const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
     const QString help = program.WaitForWindow(QStringLiteral("Instructions for Settings utility"));
@@ -48,12 +44,9 @@ TEST(SupportDisplay, HelpWindowAfterThePaintEnterHidesItAndTheHelpMenuShowsSuppo
 }
 
 TEST(SupportDisplay, EnterOnTheFocusedCloseButtonClosesTheSupportWindow) {
-    const QSize screenSize = QGuiApplication::primaryScreen()->size();
-    RealDisplay::MovePointer(QPoint(screenSize.width() - 1, screenSize.height() - 1));
-
+    ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
-    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::CloseWindow(program.WaitForWindow(QStringLiteral("Instructions for Settings utility")));
+    const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
 
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("t")});
     const QString support = program.WaitForWindow(QStringLiteral("Technical Support"), 10000);

@@ -2,8 +2,6 @@
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,15 +18,9 @@ const QString HelpTitle = QStringLiteral("Instructions for Settings utility");
 const QStringList Options = {QStringLiteral("Communication Protocol"), QStringLiteral("Output Termination"),
                              QStringLiteral("Input Termination"), QStringLiteral("Clock Rate")};
 // Highlights on the board image, by the option they mark.
-const QRect ProtocolRing(232, 337, 14, 22);
-const QRect ClockRing(404, 152, 22, 14);
-const QRect TermoutRing(125, 326, 14, 22);
-
-// A place on the main window away from the board, the popups and the menus.
-QPoint Park() {
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    return QPoint(screen.width() - 1, screen.height() - 1);
-}
+const QRect ProtocolRing = ProgramOnScreen::RingBounds(QStringLiteral("ProtocolHighlight1"));
+const QRect ClockRing = ProgramOnScreen::RingBounds(QStringLiteral("ClockHighlight"));
+const QRect TermoutRing = ProgramOnScreen::RingBounds(QStringLiteral("TermoutHighlight"));
 
 bool Hides(const QString& window) {
     return QTest::qWaitFor([&] { return !RealDisplay::Viewable(window); }, 10000);
@@ -37,7 +29,7 @@ bool Hides(const QString& window) {
 class WalkDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        RealDisplay::MovePointer(Park());
+        ProgramOnScreen::ParkPointer();
         mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
         help = program.WaitForWindow(HelpTitle);
     }
@@ -46,7 +38,7 @@ protected:
     // parking place, so that it rests on no highlight once the window is gone.
     void Press(const QString& popup, TPopupButton button) {
         ClickPopupButton(popup, button);
-        RealDisplay::MovePointer(Park());
+        ProgramOnScreen::ParkPointer();
     }
 
     // File, Exit with whatever windows are open; the program ends cleanly.
@@ -120,7 +112,7 @@ TEST_F(WalkDisplay, TwoClickedHighlightsKeepTheirPopupWindowsUntilDone) {
     // by then the pinned two have seen the pointer leave as well and stay.
     RealDisplay::MovePointer(*board + TermoutRing.center());
     const QString termout = program.WaitForWindow(Options[1], 10000);
-    RealDisplay::MovePointer(Park());
+    ProgramOnScreen::ParkPointer();
     EXPECT_TRUE(Hides(termout));
     EXPECT_TRUE(RealDisplay::Viewable(protocol));
     EXPECT_TRUE(RealDisplay::Viewable(clock));

@@ -2,20 +2,19 @@
 
 #include "RealDisplay.h"
 #include "SetupCtrls/RingBlend.h"
+#include "TestImages.h"
 #include "platform/TJPEGImage.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 
 #include <stdexcept>
 
 namespace ProgramOnScreen {
 namespace {
-
-QRgb Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xFF000000u;
-}
 
 // Whether the screen shows the photograph's top-left quarter with its
 // top-left corner at origin; every 5th pixel.
@@ -48,11 +47,33 @@ const std::vector<TRingPlace>& RingPlaces() {
     return places;
 }
 
+QRect RingBounds(const QString& highlightName) {
+    for (const TRingPlace& place : RingPlaces())
+        if (highlightName == QLatin1String(place.Name))
+            return place.Bounds;
+    throw std::invalid_argument("no ring is named " + highlightName.toStdString());
+}
+
 QImage RestLookOver(const QImage& background) {
     QImage look = background;
     const TRingStyle style = RingBlend::RingStyleFor(htSettings);
     RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor, false);
     return look;
+}
+
+QPoint ParkPointer(QSize screenSize) {
+    if (!screenSize.isValid())
+        screenSize = QGuiApplication::primaryScreen()->size();
+    const QPoint corner(screenSize.width() - 1, screenSize.height() - 1);
+    RealDisplay::MovePointer(corner);
+    return corner;
+}
+
+QString MainWindowWithHelpClosed(TRunningProgram& program) {
+    const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
+    RealDisplay::CloseWindow(
+        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
+    return mainWindow;
 }
 
 std::optional<QPoint> FindBoard(const QString& mainWindow) {

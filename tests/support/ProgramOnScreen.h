@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include "RunningProgram.h"
+
 #include <optional>
 #include <vector>
 
@@ -25,9 +27,22 @@ struct TRingPlace {
     QRect Bounds;
 };
 const std::vector<TRingPlace>& RingPlaces();
+// Where the highlight of that name lies on the board image; throws
+// std::invalid_argument for a name that is no ring's.
+QRect RingBounds(const QString& highlightName);
 
 // A settings ring's resting look over background, the photograph beneath it.
 QImage RestLookOver(const QImage& background);
+
+// Moves the pointer to the bottom-right pixel of a screen of screenSize (the
+// test's own screen when none is given), out of every window's way, so that
+// no ring is hovered while the program starts; returns where it rests.
+QPoint ParkPointer(QSize screenSize = QSize());
+
+// Waits for the program's main window and for the help window that comes up
+// over it at start, and closes the help window with Alt+F4, which only hides
+// it (Enter would press Start and begin the walk). Returns the main window.
+QString MainWindowWithHelpClosed(TRunningProgram& program);
 
 // Where the board image's top-left corner is on the screen. It stands centred
 // on the main window's outer size, in the coordinates of the client area below

@@ -20,3 +20,11 @@ QByteArray QuadrantJpeg(int width, int height) {
     painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
     return JpegOf(image);
 }
+
+QRgb Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+QRgb Rgb(const QImage& image, QPoint at) {
+    return Rgb(image, at.x(), at.y());
+}
