@@ -23,6 +23,3 @@ using SetupEnums::TOrientationType;
 using enum SetupEnums::THighlightType;
 using enum SetupEnums::TJumperState;
 using enum SetupEnums::TOrientationType;
-
-// Window message that starts the guided walk on a board image.
-constexpr unsigned WM_BOARDSTART = 1186;

@@ -93,6 +93,7 @@ public:
     void TimerTick();
 
     bool HelpPending() const { return m_helpPending; }
+    // Calibration mode; only the tests switch it on, the program itself never does.
     bool Calibrating() const { return m_calibrating; }
     // Switches calibration on or off; a change restarts or stops the timer.
     void SetCalibrating(bool calibrating);

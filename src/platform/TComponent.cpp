@@ -60,15 +60,10 @@ void TComponent::SetDesigning(bool designing) {
 
 void TComponent::EndLoading() {
     m_state &= ~csLoading;
-    Loaded();
 }
 
 void TComponent::SetParentComponent(TComponent*) {}
 
 bool TComponent::SetEvent(const QString&, const TNotifyEvent&) {
     return false;
-}
-
-TComponent* AsComponent(QObject* object) {
-    return dynamic_cast<TComponent*>(object);
 }

@@ -38,8 +38,8 @@ public:
     // The owned component of that name, comparing names without regard to ASCII case.
     TComponent* FindComponent(const QString& name) const;
 
-    unsigned ComponentState() const { return m_state; }
     bool IsLoading() const { return m_state & csLoading; }
+    // The design state; only the tests set it, the program itself never does.
     bool IsDesigning() const { return m_state & csDesigning; }
     void SetDesigning(bool designing);
     void BeginLoading() { m_state |= csLoading; }
@@ -50,16 +50,9 @@ public:
     // Binds the named event; false when the component has no such event.
     virtual bool SetEvent(const QString& name, const TNotifyEvent& handler);
 
-protected:
-    // Called once the whole form description has been read.
-    virtual void Loaded() {}
-
 private:
     TComponent* m_owner;
     std::vector<TComponent*> m_components;
     int m_tag = 0;
     unsigned m_state = 0;
 };
-
-// The component behind a Qt object, or nullptr.
-TComponent* AsComponent(QObject* object);

@@ -112,10 +112,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     });
     if (action == caNone)
         event->ignore();
-    else if (action == caMinimize) {
-        event->ignore();
-        showMinimized();
-    } else
+    else
         event->accept();
 }
 

@@ -25,7 +25,7 @@ class TForm : public QMainWindow, public TComponent {
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(TMainMenu* Menu READ Menu WRITE SetMenu)
 public:
-    enum TCloseAction { caNone, caHide, caFree, caMinimize };
+    enum TCloseAction { caNone, caHide };
     using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
 
     explicit TForm(TComponent* owner, QWidget* parent = nullptr);

@@ -24,7 +24,6 @@ struct RawValue {
     QString Text;
     QStringList Items;
     QByteArray Data;
-    bool HasItems = false;
     bool HasData = false;
 };
 
@@ -157,7 +156,6 @@ private:
                 if (m_xml.name() != QLatin1String("item"))
                     Fail(QStringLiteral("unexpected element \"%1\" in a property").arg(m_xml.name()));
                 raw.Items << m_xml.readElementText();
-                raw.HasItems = true;
                 break;
             case QXmlStreamReader::EndElement:
                 return;

@@ -10,11 +10,6 @@ void TPicture::Assign(const TPicture& source) {
     Changed();
 }
 
-void TPicture::Clear() {
-    m_graphic.reset();
-    Changed();
-}
-
 void TPicture::Changed() {
     if (OnChange)
         OnChange();

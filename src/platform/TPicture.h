@@ -15,7 +15,6 @@ public:
     // Decodes a JPEG stream; on an error the picture keeps its old graphic.
     void LoadFromJpeg(const QByteArray& stream);
     void Assign(const TPicture& source);
-    void Clear();
 
     bool Transparent() const { return m_transparent; }
     void SetTransparent(bool transparent) { m_transparent = transparent; }

@@ -16,7 +16,6 @@ public:
     // One page, portrait: Letter where the locale measures in US units, else A4.
     static QPageLayout PageLayout(const QLocale& locale = QLocale());
 
-    int Dpi() const { return m_dpi; }
     // The length in device pixels of mm millimetres.
     int Millimetres(double mm) const;
 
