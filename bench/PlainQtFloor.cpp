@@ -1,11 +1,11 @@
 // The floor for the start-up benchmark: a plain Qt program that shows what the
 // program shows at start-up, built the ordinary way with Qt's own widgets. A
-// maximized window with the same menu bar, the bold header line and the board
-// photograph (decoded by Qt's image reader) drawn centred at 600 x 542; 100 ms
-// after its first paint, a stay-on-top help window, built then, with its title,
-// the help text as rich text and a Start button. It reports its first frame and the
-// moment the help window is on the screen, each with the peak memory so far,
-// then ends.
+// maximized window with the same menu bar in the same font, the bold header
+// line and the board photograph (decoded by Qt's image reader) drawn centred
+// at 600 x 542; 100 ms after its first paint, a stay-on-top help window, built
+// then, with its title, the help text as rich text and a Start button. It
+// reports its first frame and the moment the help window is on the screen,
+// each with the peak memory so far, then ends.
 #include "StartupTrace.h"
 
 #include <QApplication>
@@ -101,8 +101,17 @@ void BuildMenus(QMainWindow& window) {
     help->addAction(QStringLiteral("&Technical Support"));
 }
 
+// The main window's font, which its menu bar shows.
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
 void BuildMainWindow(QMainWindow& window, const QImage& photograph) {
     window.setWindowTitle(QStringLiteral("Setup"));
+    window.setFont(WindowFont());
     window.setWindowIcon(QIcon(QStringLiteral(":/template/Settings.png")));
     BuildMenus(window);
     auto* board = new BoardArea(photograph);

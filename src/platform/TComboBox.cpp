@@ -6,12 +6,36 @@
 #include <QLineEdit>
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
-    setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, &TComboBox::Changed);
+}
+
+// The text field, and the drop-down list that comes with it, is built when the
+// box is first shown: most boxes sit in windows that open later or never, and
+// until then the box reads as its selected item, which is what the field shows.
+void TComboBox::showEvent(QShowEvent* event) {
+    MakeEditable();
+    QComboBox::showEvent(event);
+}
+
+void TComboBox::MakeEditable() {
+    if (isEditable())
+        return;
+    setEditable(true);
+    setCompleter(nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::TextEdited);
+}
+
+// Qt passes a new font on to the drop-down list, building the list to do so.
+// A box not shown yet has no list to tell: it builds one with its text field
+// at its first show, and the list takes the box's font then.
+void TComboBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && !isEditable()) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void TComboBox::SetParentComponent(TComponent* parent) {
@@ -41,7 +65,7 @@ void TComboBox::SetItems(const QStringList& items) {
 
 int TComboBox::ItemIndex() const {
     const int index = currentIndex();
-    return index >= 0 && lineEdit()->text() == itemText(index) ? index : -1;
+    return index >= 0 && (!lineEdit() || lineEdit()->text() == itemText(index)) ? index : -1;
 }
 
 void TComboBox::SetItemIndex(int index) {

@@ -31,7 +31,12 @@ public:
 
     TNotifyEvent OnChange;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void MakeEditable();
     void TextEdited();
     void SelectTypedItem();
     void Changed();
