@@ -40,7 +40,7 @@ public:
         m_board->SetStretch(true);
         m_board->SetPictureStream(BoardPhotograph());
         m_ring = new TBoardHighlight(&m_form);
-        m_ring->SetParent(m_board);
+        m_ring->SetParentControl(m_board);
         m_ring->SetBounds(RingBounds.x(), RingBounds.y(), RingBounds.width(), RingBounds.height());
         m_ring->SetCreatePopup(false);
         m_form.show();

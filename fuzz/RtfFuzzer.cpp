@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the rich-text reader: it either fills the document
-// or raises RtfError, and never crashes, hangs or leaks.
+// or raises ERtfError, and never crashes, hangs or leaks.
 #include "FuzzApplication.h"
 
-#include "platform/RtfError.h"
+#include "platform/ERtfError.h"
 #include "platform/RtfReader.h"
 
 #include <QTextDocument>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QTextDocument document;
     try {
         ReadRtf(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), document);
-    } catch (const RtfError&) {
+    } catch (const ERtfError&) {
     }
     return 0;
 }

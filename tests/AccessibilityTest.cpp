@@ -170,8 +170,8 @@ TEST_F(AccessibilityFixture, HiddenHighlightIsInvisibleAndCannotBePressed) {
     EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(highlight->Popup(), nullptr);
-    const QPoint centre = form.BoardImage1->mapToGlobal(highlight->BoundsRect().center());
-    EXPECT_EQ(Accessible(form.BoardImage1)->childAt(centre.x(), centre.y()), nullptr);
+    const QPoint center = form.BoardImage1->mapToGlobal(highlight->BoundsRect().center());
+    EXPECT_EQ(Accessible(form.BoardImage1)->childAt(center.x(), center.y()), nullptr);
 }
 
 TEST_F(AccessibilityFixture, PressingAHighlightOpensItsPopupAndKeepsItOpen) {

@@ -45,13 +45,13 @@ TEST(AnchorKeeper, FollowsTheParentsResizesFromTheOriginalRule) {
     QWidget parent;
     parent.resize(OriginParent);
     auto* stretched = new QWidget(&parent);
-    auto* centred = new QWidget(&parent);
+    auto* centerd = new QWidget(&parent);
     stretched->setGeometry(Origin);
-    centred->setGeometry(Origin);
+    centerd->setGeometry(Origin);
     TAnchorKeeper* keeper = TAnchorKeeper::Of(&parent);
     EXPECT_EQ(TAnchorKeeper::Of(&parent), keeper);
     keeper->Anchor(stretched, akLeft | akTop | akRight | akBottom);
-    keeper->Anchor(centred, akBottom);
+    keeper->Anchor(centerd, akBottom);
     parent.show();
 
     // Through an odd size and back: the centred control does not drift.
@@ -60,9 +60,9 @@ TEST(AnchorKeeper, FollowsTheParentsResizesFromTheOriginalRule) {
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(stretched->geometry(), QRect(10, 20, 130, 90));
-    EXPECT_EQ(centred->geometry(), QRect(22, 70, 30, 40));
+    EXPECT_EQ(centerd->geometry(), QRect(22, 70, 30, 40));
 
-    delete centred;
+    delete centerd;
     parent.resize(OriginParent);
     QCoreApplication::processEvents();
     EXPECT_EQ(stretched->geometry(), Origin);

@@ -112,7 +112,7 @@ bool DeepInInnerDisc(int x, int y, int width, int height) {
 class HighlightOverGrey : public ::testing::Test {
 protected:
     HighlightOverGrey() {
-        highlight->SetParent(&host);
+        highlight->SetParentControl(&host);
         highlight->SetBounds(20, 10, 65, 65);
     }
 
@@ -147,7 +147,7 @@ struct TLookCase {
     bool hovered;
     bool popupActive;
     QRgb innerDisc;
-    QRgb centreLine; // on the horizontal axis at r = 0.875
+    QRgb centerLine; // on the horizontal axis at r = 0.875
 
     friend void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -160,7 +160,7 @@ TEST_P(LookChoice, FollowsHoveredAndPopupActiveWithoutRecomputing) {
     highlight->SetLookState(look.hovered, look.popupActive);
     const QImage painted = Painted(host);
     EXPECT_EQ(ScreenPixel(painted, 32, 32), look.innerDisc);
-    EXPECT_EQ(ScreenPixel(painted, 60, 32), look.centreLine);
+    EXPECT_EQ(ScreenPixel(painted, 60, 32), look.centerLine);
     EXPECT_EQ(ScreenPixel(painted, 0, 0), GreyPixel);
     EXPECT_EQ(ScreenPixel(painted, 64, 64), GreyPixel);
     EXPECT_EQ(highlight->PreparationCount(), 1);
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Types, HighlightTypeWriter,
 TEST(BoardHighlight, RepaintsOnlyWhenTheTypeReallyChanges) {
     TFlatHost host(Grey100);
     auto* highlight = new TBoardHighlight(nullptr);
-    highlight->SetParent(&host);
+    highlight->SetParentControl(&host);
     highlight->SetBounds(20, 10, 22, 14);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -299,10 +299,10 @@ TEST(BoardHighlight, TitleWriterDerivesCaptionAndItemName) {
 TEST(BoardHighlight, RingAxesFollowWidthAndHeight) {
     TFlatHost host(Grey100);
     auto* upright = new TBoardHighlight(nullptr);
-    upright->SetParent(&host);
+    upright->SetParentControl(&host);
     upright->SetBounds(10, 10, 14, 22);
     auto* lying = new TBoardHighlight(nullptr);
-    lying->SetParent(&host);
+    lying->SetParentControl(&host);
     lying->SetBounds(40, 10, 22, 14);
     const QImage painted = Painted(host);
     const QImage uprightBlock = Block(painted, upright->BoundsRect());
@@ -327,7 +327,7 @@ TEST_P(TinyHighlight, ShowsNoRing) {
     const TSizeCase& size = GetParam();
     TFlatHost host(Grey100);
     auto* highlight = new TLookHighlight(nullptr);
-    highlight->SetParent(&host);
+    highlight->SetParentControl(&host);
     highlight->SetBounds(30, 20, size.width, size.height);
     for (const bool active : {false, true}) {
         SCOPED_TRACE(active ? "active" : "resting");
@@ -346,10 +346,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TinyHighlight,
 TEST(BoardHighlight, PaintedSecondCapturesTheFirstRing) {
     TFlatHost host(Grey100);
     auto* first = new TBoardHighlight(nullptr);
-    first->SetParent(&host);
+    first->SetParentControl(&host);
     first->SetBounds(10, 10, 22, 14);
     auto* second = new TBoardHighlight(nullptr);
-    second->SetParent(&host);
+    second->SetParentControl(&host);
     second->SetBounds(20, 12, 22, 14);
     const QImage painted = Painted(host);
 

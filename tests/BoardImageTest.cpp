@@ -84,7 +84,7 @@ TEST_F(BoardImageFixture, APaintThatARingCoversStillCentresTheBoard) {
     board->setGeometry(158, 50, 600, 542);
     board->SetPictureStream(QuadrantJpeg(600, 542));
     auto* ring = new TBoardHighlight(board);
-    ring->SetParent(board);
+    ring->SetParentControl(board);
     ring->SetBounds(100, 100, 40, 40);
     Render();
     ASSERT_TRUE(ring->Prepared());

@@ -175,7 +175,7 @@ TEST_F(MainFormMenus, AnItemOpensPinsAndFocusesItsPopupAndClickedAgainClosesIt) 
 TEST_F(MainFormMenus, AClickOnTheRingAfterItsWindowClosedUnderThePointerOpensAndPinsItAgain) {
     TBoardHighlight* highlight = Highlight("ClockHighlight");
     TMenuItem* item = ItemOf(*Settings(), Clock);
-    PopupTest::MoveTo(&form, PopupTest::CentreOf(highlight));
+    PopupTest::MoveTo(&form, PopupTest::CenterOf(highlight));
     ASSERT_TRUE(
         QTest::qWaitFor([highlight] { return highlight->Popup() && highlight->Popup()->isVisible(); }));
     item->Action()->trigger(); // pins it
@@ -183,7 +183,7 @@ TEST_F(MainFormMenus, AClickOnTheRingAfterItsWindowClosedUnderThePointerOpensAnd
     QCoreApplication::processEvents();
     ASSERT_TRUE(highlight->Popup()->isHidden());
 
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, PopupTest::CentreOf(highlight));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, PopupTest::CenterOf(highlight));
     QCoreApplication::processEvents();
     EXPECT_TRUE(highlight->Popup()->isVisible());
     EXPECT_TRUE(highlight->Pinned());
@@ -193,8 +193,8 @@ TEST_F(MainFormMenus, AClickOnTheRingAfterItsWindowClosedUnderThePointerOpensAnd
 
 TEST_F(MainFormMenus, TheCheckedItemClosesTheWindowThatAnotherMemberBuilt) {
     // The item belongs to the first protocol highlight; the second builds the window.
-    PopupTest::MoveTo(&form, PopupTest::CentreOf(Highlight("ProtocolHighlight2")));
-    PopupTest::ClickAt(&form, PopupTest::CentreOf(Highlight("ProtocolHighlight2")));
+    PopupTest::MoveTo(&form, PopupTest::CenterOf(Highlight("ProtocolHighlight2")));
+    PopupTest::ClickAt(&form, PopupTest::CenterOf(Highlight("ProtocolHighlight2")));
     TPopupForm* popup = Highlight("ProtocolHighlight2")->Popup();
     ASSERT_NE(popup, nullptr);
     TMenuItem* item = ItemOf(*Settings(), Protocol);
@@ -328,7 +328,7 @@ TEST(PanelSynchronizingOnACodeBoard, PassesOverControlsThatAreNoHighlights) {
     TBoardHighlight* first = code.AddHighlight(QStringLiteral("First"), QStringLiteral("&Speed"), htSettings,
                                                QRect(10, 10, 20, 20));
     auto* jumper = new TTwoJumper(&code.Window);
-    jumper->SetParent(code.Board);
+    jumper->SetParentControl(code.Board);
     TBoardHighlight* second = code.AddHighlight(QStringLiteral("Second"), QStringLiteral("&Speed"),
                                                 htSettings, QRect(50, 10, 20, 20));
     TRadioPanel* panel = code.AddPanel(QStringLiteral("SpeedPanel"), QRect(500, 20, 200, 60));
@@ -622,8 +622,8 @@ TEST(BoardWithoutMenu, BuildsNoMenusAndItsWalkOnlyEndsWithDone) {
     EXPECT_EQ(a->BoardMenu(), nullptr);
     EXPECT_EQ(Captions(windowMenu->Items()), QStringList{QStringLiteral("&File")});
 
-    PopupTest::MoveTo(&code.Window, PopupTest::CentreOf(a));
-    PopupTest::ClickAt(&code.Window, PopupTest::CentreOf(a));
+    PopupTest::MoveTo(&code.Window, PopupTest::CenterOf(a));
+    PopupTest::ClickAt(&code.Window, PopupTest::CenterOf(a));
     TPopupForm* popup = a->Popup();
     ASSERT_NE(popup, nullptr);
     for (TButton* button : {popup->NextButton, popup->PreviousButton}) {

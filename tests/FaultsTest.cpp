@@ -42,7 +42,7 @@ public:
         panel = new TCustomControl(&host, host.ClientArea());
         panel->setGeometry(10, 50, 100, 60);
         jumper = new TTwoJumper(&host);
-        jumper->SetParent(panel);
+        jumper->SetParentControl(panel);
         jumper->SetBounds(10, 10, 30, 20);
         auto* menu = new TMainMenu(&host);
         tools = new TMenuItem(&host);

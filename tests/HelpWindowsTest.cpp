@@ -165,12 +165,12 @@ void PrintTo(const TScaleCase& c, std::ostream* os) {
 
 class HelpScalingTest : public SupporterFixture, public ::testing::WithParamInterface<TScaleCase> {
 protected:
-    ~HelpScalingTest() override { TScreen::SetPrimarySizeOverride(std::nullopt); }
+    ~HelpScalingTest() override { TScreen::SetMonitorOverride(std::nullopt); }
 };
 
 TEST_P(HelpScalingTest, ScalesTheClientAreaAndTheControlsFollowTheirAnchors) {
     const TScaleCase& row = GetParam();
-    TScreen::SetPrimarySizeOverride(row.screen);
+    TScreen::SetMonitorOverride(QRect(QPoint(0, 0), row.screen));
     supporter->BuildWindows();
     THelpForm* help = supporter->HelpForm();
     help->show();
@@ -246,7 +246,7 @@ protected:
     TBoardImage* AddBoard(TBoardImage* board, ProbeHighlight*& probe) {
         board->SetParentComponent(&host);
         probe = new ProbeHighlight(&host);
-        probe->SetParent(board);
+        probe->SetParentControl(board);
         board->SetFirst(probe);
         return board;
     }

@@ -42,10 +42,10 @@ bool ShowsPhotoAt(const QImage& screen, const QImage& photo, QPoint origin, int 
 std::optional<QPoint> FindBoard(const QImage& screen, const QImage& photo,
                                 const RealDisplay::TWindowPlace& window) {
     const QRect outer = window.Outer();
-    const QPoint centred = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
+    const QPoint centerd = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
                                                             (outer.height() - BoardSize.height()) / 2);
     for (int menuBar = 0; menuBar <= 100; ++menuBar) {
-        const QPoint origin = centred + QPoint(0, menuBar);
+        const QPoint origin = centerd + QPoint(0, menuBar);
         if (ShowsPhotoAt(screen, photo, origin, 7))
             return origin;
     }
@@ -77,9 +77,9 @@ TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
         const QImage shown = screen.copy(bounds.translated(*board));
         EXPECT_EQ(shown, expected);
         // The inner disc is tinted yellow: red and green up, blue down (unless already at the limits).
-        const QPoint centre(bounds.width() / 2, bounds.height() / 2);
-        const QRgb before = Rgb(background, centre.x(), centre.y());
-        const QRgb after = Rgb(shown, centre.x(), centre.y());
+        const QPoint center(bounds.width() / 2, bounds.height() / 2);
+        const QRgb before = Rgb(background, center.x(), center.y());
+        const QRgb after = Rgb(shown, center.x(), center.y());
         EXPECT_GT(qRed(after) + qGreen(after), qRed(before) + qGreen(before));
         EXPECT_GE(qRed(after), qRed(before));
         EXPECT_GE(qGreen(after), qGreen(before));

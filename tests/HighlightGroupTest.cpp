@@ -20,7 +20,7 @@
 
 namespace {
 
-using PopupTest::CentreOf;
+using PopupTest::CenterOf;
 using PopupTest::ClickAt;
 using PopupTest::MoveTo;
 using PopupTest::TCodeBoard;
@@ -56,8 +56,8 @@ protected:
 
     // A place of the main window far from every highlight and popup window.
     void MoveOutside() { PopupTest::MoveOffBoard(form.BoardImage1, QPoint(5, form.height() - 5)); }
-    void Hover(const TBoardHighlight* highlight) { MoveTo(&form, CentreOf(highlight)); }
-    void Click(const TBoardHighlight* highlight) { ClickAt(&form, CentreOf(highlight)); }
+    void Hover(const TBoardHighlight* highlight) { MoveTo(&form, CenterOf(highlight)); }
+    void Click(const TBoardHighlight* highlight) { ClickAt(&form, CenterOf(highlight)); }
     // A move onto the popup window's text box: the main window gets the leave.
     void MoveIntoPopup(QPoint pos = QPoint(20, 120)) { MoveTo(Popup(), pos); }
     void ClosePopupByCloseBox() {
@@ -295,7 +295,7 @@ TEST_P(GroupMembership, NeedsTheSameTitleCaseIncludedAndTheSameType) {
     ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
     const QPoint outside(5, code.Window.height() - 5);
 
-    MoveTo(&code.Window, CentreOf(a));
+    MoveTo(&code.Window, CenterOf(a));
     ASSERT_NE(a->Popup(), nullptr);
     EXPECT_TRUE(a->Popup()->isVisible());
     EXPECT_EQ(b->Hovered(), c.SameGroup);
@@ -303,7 +303,7 @@ TEST_P(GroupMembership, NeedsTheSameTitleCaseIncludedAndTheSameType) {
     EXPECT_FALSE(a->Hovered());
     EXPECT_FALSE(b->Hovered());
 
-    MoveTo(&code.Window, CentreOf(b));
+    MoveTo(&code.Window, CenterOf(b));
     EXPECT_TRUE(b->Hovered());
     EXPECT_EQ(a->Hovered(), c.SameGroup);
     // A member of the same group shows the group's window through its builder.
@@ -336,12 +336,12 @@ TEST(HighlightOnAPlainHost, OpensClosesAndPinsItsOwnPopupAlone) {
     auto* host = new TPlainHost(&window, window.ClientArea());
     host->setGeometry(50, 40, 300, 200);
     auto* a = new TBoardHighlight(&window);
-    a->SetParent(host);
+    a->SetParentControl(host);
     a->SetBounds(20, 20, 20, 20);
     a->SetTitle(QStringLiteral("&Clock"));
     // Equal title and type, but there is no group off a board image.
     auto* b = new TBoardHighlight(&window);
-    b->SetParent(host);
+    b->SetParentControl(host);
     b->SetBounds(100, 20, 20, 20);
     b->SetTitle(QStringLiteral("&Clock"));
     window.show();
@@ -349,7 +349,7 @@ TEST(HighlightOnAPlainHost, OpensClosesAndPinsItsOwnPopupAlone) {
     PopupTest::Park(&window);
     const QPoint outside(5, window.height() - 5);
 
-    MoveTo(&window, CentreOf(a));
+    MoveTo(&window, CenterOf(a));
     ASSERT_NE(a->Popup(), nullptr);
     EXPECT_TRUE(a->Popup()->isVisible());
     EXPECT_TRUE(a->Hovered());
@@ -361,9 +361,9 @@ TEST(HighlightOnAPlainHost, OpensClosesAndPinsItsOwnPopupAlone) {
     EXPECT_TRUE(a->Popup()->isHidden());
     EXPECT_FALSE(a->Hovered());
 
-    MoveTo(&window, CentreOf(a));
+    MoveTo(&window, CenterOf(a));
     EXPECT_TRUE(a->Popup()->isVisible());
-    ClickAt(&window, CentreOf(a));
+    ClickAt(&window, CenterOf(a));
     EXPECT_TRUE(a->Pinned());
     EXPECT_FALSE(b->Pinned());
     MoveTo(&window, outside);
@@ -385,7 +385,7 @@ TEST(HighlightWithoutPopup, ClickFiresOnClickAndPinsNothing) {
     };
     ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
 
-    ClickAt(&code.Window, CentreOf(highlight));
+    ClickAt(&code.Window, CenterOf(highlight));
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(highlight->Hovered());
     EXPECT_FALSE(highlight->Pinned());

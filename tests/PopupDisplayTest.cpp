@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
     }
 
-    QPoint RingCentre() const { return board + ProtocolRings.front().center(); }
+    QPoint RingCenter() const { return board + ProtocolRings.front().center(); }
 
     // The Settings menu as it shows when opened from the keyboard.
     QImage SettingsMenu() {
@@ -168,16 +168,16 @@ protected:
 TEST_P(PopupFrameDisplay, AnEnteredWindowClosesOnlyWhenThePointerLeavesItsOuterRectangle) {
     const TWay way = GetParam().Way;
     // A hand comes to the ring across the empty board left of it.
-    RealDisplay::MovePointer(RingCentre() - QPoint(40, 0));
-    MovePointerInSteps(RingCentre());
+    RealDisplay::MovePointer(RingCenter() - QPoint(40, 0));
+    MovePointerInSteps(RingCenter());
     const QString popup = program.WaitForWindow(Protocol, 10000);
     RealDisplay::TWindowPlace place = RealDisplay::WindowPlace(popup);
 
     if (way == TWay::FromTheRingOntoTheTitleBar) {
-        ASSERT_NO_FATAL_FAILURE(PutWindow(popup, RingCentre() + QPoint(-40, 4)));
+        ASSERT_NO_FATAL_FAILURE(PutWindow(popup, RingCenter() + QPoint(-40, 4)));
         place = RealDisplay::WindowPlace(popup);
         // Down from the ring onto the title bar: the ring's leave finds the pointer on the window.
-        MovePointerInSteps(RingCentre() + QPoint(0, 4 + place.Frame.top() / 2));
+        MovePointerInSteps(RingCenter() + QPoint(0, 4 + place.Frame.top() / 2));
         RestAndExpectOpen(popup);
         EXPECT_NE(SettingsMenu(), uncheckedMenu) << "the menu item has no check mark";
         RestAndExpectOpen(popup);

@@ -24,7 +24,7 @@
 
 namespace {
 
-using PopupTest::CentreOf;
+using PopupTest::CenterOf;
 using PopupTest::ClickAt;
 using PopupTest::MoveTo;
 using PopupTest::TCodeBoard;
@@ -92,7 +92,7 @@ protected:
             }
             ASSERT_NO_FATAL_FAILURE(code->ShowAndPaint());
         }
-        MoveTo(highlight->Parent()->window(), CentreOf(highlight));
+        MoveTo(highlight->Parent()->window(), CenterOf(highlight));
         popup = highlight->Popup();
         ASSERT_NE(popup, nullptr);
     }
@@ -239,12 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PopupPlacement, AWindowBelowASmallScreenIsKeptOnIt) {
     PopupTest::TScreenOverrideReset screenReset;
-    TScreen::SetPrimarySizeOverride(QSize(800, 600));
+    TScreen::SetMonitorOverride(QRect(0, 0, 800, 600));
     TCodeBoard code;
     TBoardHighlight* highlight = code.AddHighlight(QStringLiteral("Highlight"), QStringLiteral("&Speed"),
                                                    htSettings, QRect(20, 20, 20, 20));
     ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
-    MoveTo(&code.Window, CentreOf(highlight));
+    MoveTo(&code.Window, CenterOf(highlight));
     ASSERT_NE(highlight->Popup(), nullptr);
     // 38 below the board would be 538; the window's 141 pixels end at the screen's bottom.
     EXPECT_EQ(highlight->Popup()->pos(), QPoint(250, 600 - 141));
@@ -257,7 +257,7 @@ TEST(PopupPlacement, OnAMonitorBesideTheFirstTheWindowGoesByItsCornerAndStaysOnI
     TBoardHighlight* highlight = code.AddHighlight(QStringLiteral("Highlight"), QStringLiteral("&Speed"),
                                                    htSettings, QRect(20, 20, 20, 20));
     ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
-    MoveTo(&code.Window, CentreOf(highlight));
+    MoveTo(&code.Window, CenterOf(highlight));
     ASSERT_NE(highlight->Popup(), nullptr);
     // The single monitor's place (250, 600 - 141), moved by the monitor's corner.
     EXPECT_EQ(highlight->Popup()->pos(), QPoint(1280 + 250, 600 - 141));
@@ -278,7 +278,7 @@ TEST(PopupPlacement, WithAPanelOnAnotherHostTheWindowGoesToTheHostsPlace) {
     auto* panel = new TRadioPanel(&window, window.ClientArea());
     panel->setGeometry(400, 300, 200, 80);
     auto* highlight = new TBoardHighlight(&window);
-    highlight->SetParent(host);
+    highlight->SetParentControl(host);
     highlight->SetBounds(20, 20, 20, 20);
     highlight->SetTitle(QStringLiteral("&Speed"));
     highlight->SetRadioPanel(panel);
@@ -286,7 +286,7 @@ TEST(PopupPlacement, WithAPanelOnAnotherHostTheWindowGoesToTheHostsPlace) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     PopupTest::Park(&window);
 
-    MoveTo(&window, CentreOf(highlight));
+    MoveTo(&window, CenterOf(highlight));
     ASSERT_NE(highlight->Popup(), nullptr);
     EXPECT_EQ(highlight->Popup()->pos(), QPoint(70, 60));
     EXPECT_EQ(panel->window(), highlight->Popup());
@@ -302,7 +302,7 @@ protected:
         PopupTest::Park(&form);
     }
 
-    void Hover() { MoveTo(&form, CentreOf(first)); }
+    void Hover() { MoveTo(&form, CenterOf(first)); }
     void MoveOutside() { PopupTest::MoveOffBoard(form.BoardImage1, QPoint(5, form.height() - 5)); }
 
     PopupTest::TScreenOverrideReset screenReset;
@@ -370,7 +370,7 @@ TEST_F(ProtocolPopup, ClosingHidesTheWindowAndKeepsItWithThePanel) {
 
 TEST_F(ProtocolPopup, TheNextHoverShowsTheSameWindowWhereTheUserLeftIt) {
     Hover();
-    ClickAt(&form, CentreOf(first));
+    ClickAt(&form, CenterOf(first));
     TPopupForm* popup = first->Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(first->Pinned());

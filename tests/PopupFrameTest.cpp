@@ -19,7 +19,7 @@
 
 namespace {
 
-using PopupTest::CentreOf;
+using PopupTest::CenterOf;
 using PopupTest::MoveTo;
 using PopupTest::TCodeBoard;
 
@@ -47,7 +47,7 @@ struct TWayCase {
 
 class FrameWay : public PopupTest::TProtocolGroupTest<::testing::TestWithParam<TWayCase>> {
 protected:
-    QPoint RingOnScreen() const { return form.mapToGlobal(CentreOf(first)); }
+    QPoint RingOnScreen() const { return form.mapToGlobal(CenterOf(first)); }
 
     // The place on the screen.
     QPoint OnScreen(TPlace place) const {
@@ -167,8 +167,8 @@ TEST(FramePoll, StopsWhenTheWindowHides) {
     auto* first = dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("ProtocolHighlight1")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->Prepared(); }));
     PopupTest::Park(&form);
-    MoveTo(&form, CentreOf(first));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, CentreOf(first));
+    MoveTo(&form, CenterOf(first));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, CenterOf(first));
     TPopupForm* popup = first->Popup();
     ASSERT_NE(popup, nullptr);
 
@@ -200,7 +200,7 @@ TEST_P(KeptWithTheRealFrame, TheOuterEdgeLiesOnTheMonitorsEdge) {
     TBoardHighlight* highlight = code.AddHighlight(QStringLiteral("Highlight"), QStringLiteral("&Speed"),
                                                    htSettings, QRect(20, 20, 20, 20));
     ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
-    MoveTo(&code.Window, CentreOf(highlight));
+    MoveTo(&code.Window, CenterOf(highlight));
     TPopupForm* popup = highlight->Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));

@@ -63,7 +63,7 @@ inline void ClickAt(QWidget* window, QPoint pos) {
 }
 
 // The centre of a highlight in the coordinates of its top-level window.
-inline QPoint CentreOf(const TBoardHighlight* highlight) {
+inline QPoint CenterOf(const TBoardHighlight* highlight) {
     const QWidget* parent = highlight->Parent();
     return parent->mapTo(parent->window(), highlight->BoundsRect().center());
 }
@@ -157,7 +157,7 @@ public:
                                   QRect bounds) {
         auto* highlight = new TBoardHighlight(&Window);
         highlight->SetName(name);
-        highlight->SetParent(Board);
+        highlight->SetParentControl(Board);
         highlight->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
         highlight->SetTitle(title);
         highlight->SetHighlightType(type);
@@ -203,7 +203,7 @@ public:
     TScreenOverrideReset& operator=(const TScreenOverrideReset&) = delete;
     ~TScreenOverrideReset() {
         TScreen::SetCursorPosOverride(std::nullopt);
-        TScreen::SetPrimarySizeOverride(std::nullopt);
+        TScreen::SetMonitorOverride(std::nullopt);
     }
 };
 

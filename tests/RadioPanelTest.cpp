@@ -155,7 +155,7 @@ protected:
         j1 = AddTwoPin(QStringLiteral("J1"), 10);
         j2 = AddTwoPin(QStringLiteral("J2"), 60);
         three = new TThreeJumper(&panel);
-        three->SetParent(&panel);
+        three->SetParentControl(&panel);
         three->SetBounds(110, 10, 43, 18);
         three->SetJumperState(jsLeft);
         panel.OnRadioChange = [this](TComponent* sender) { log.push_back("radio " + NameOf(sender)); };
@@ -165,7 +165,7 @@ protected:
     TTwoJumper* AddTwoPin(const QString& name, int left) {
         auto* jumper = new TTwoJumper(&panel);
         jumper->SetName(name);
-        jumper->SetParent(&panel);
+        jumper->SetParentControl(&panel);
         jumper->SetBounds(left, 10, 34, 18);
         jumper->OnClick = [this](TComponent* sender) { log.push_back("click " + NameOf(sender)); };
         return jumper;
@@ -248,7 +248,7 @@ TEST_F(RadioGroupFixture, ADerivedTwoPinJumperIsNoMember) {
     panel.SetRadioEnabled(true);
     auto* derived = new TDerivedTwoJumper(&panel);
     derived->SetName(QStringLiteral("Derived"));
-    derived->SetParent(&panel);
+    derived->SetParentControl(&panel);
     derived->SetBounds(160, 35, 34, 18);
     derived->SetClosed(true);
     Click(j1);
@@ -268,9 +268,9 @@ TEST(RadioGroupDerivedPanelTest, ADerivedPanelRunsNoGroup) {
     panel.SetRadioEnabled(true);
     panel.resize(100, 40);
     auto* first = new TTwoJumper(&panel);
-    first->SetParent(&panel);
+    first->SetParentControl(&panel);
     auto* second = new TTwoJumper(&panel);
-    second->SetParent(&panel);
+    second->SetParentControl(&panel);
     second->SetBounds(50, 0, 34, 18);
     second->SetClosed(true);
     int radioChanges = 0;

@@ -61,7 +61,7 @@ protected:
         if (Below(2) == 0 && !rings.empty()) {
             const auto* ring =
                 static_cast<const TBoardHighlight*>(rings[std::size_t(Below(int(rings.size())))]);
-            return PopupTest::CentreOf(ring) + QPoint(Below(15) - 7, Below(15) - 7);
+            return PopupTest::CenterOf(ring) + QPoint(Below(15) - 7, Below(15) - 7);
         }
         return QPoint(Below(form.width()), Below(form.height()));
     }

@@ -1,6 +1,6 @@
 #include "platform/RtfReader.h"
 #include "SetupCtrls/HelpTexts.h"
-#include "platform/RtfError.h"
+#include "platform/ERtfError.h"
 #include "platform/RtfText.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ Outcome ReadExpectingError(std::string_view rtf) {
     QTextDocument document;
     try {
         ReadRtf(QByteArrayView(rtf.data(), std::ssize(rtf)), document);
-    } catch (const RtfError& error) {
+    } catch (const ERtfError& error) {
         return {error.Offset(), error.what()};
     }
     return {std::nullopt, "no error"};
@@ -116,22 +116,22 @@ TEST_F(HelpDocumentTest, ParagraphsAreTheTitleFiveBodyParagraphsAndBlankLines) {
     EXPECT_TRUE(blocks[10].endsWith("at the same time as you desire."));
 }
 
-struct ColouredRun {
+struct ColoredRun {
     const char* text;
-    QColor colour;
+    QColor color;
     bool bold;
 };
 
-void PrintTo(const ColouredRun& run, std::ostream* os) {
+void PrintTo(const ColoredRun& run, std::ostream* os) {
     *os << run.text;
 }
 
-class HelpColourTest : public HelpDocumentTest, public ::testing::WithParamInterface<ColouredRun> {};
+class HelpColourTest : public HelpDocumentTest, public ::testing::WithParamInterface<ColoredRun> {};
 
 TEST_P(HelpColourTest, RunHasItsColourAndWeightAt12Points) {
     Read(m_taliro);
     const QTextCharFormat format = FormatOf(GetParam().text);
-    EXPECT_EQ(format.foreground().color(), GetParam().colour);
+    EXPECT_EQ(format.foreground().color(), GetParam().color);
     EXPECT_EQ(format.fontWeight(), GetParam().bold ? QFont::Bold : QFont::Normal);
     EXPECT_EQ(format.fontPointSize(), 12.0);
     EXPECT_EQ(Families(format), QStringList{"Verdana"});
@@ -143,11 +143,11 @@ const QColor kRed(255, 64, 64);
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, HelpColourTest,
-    ::testing::Values(ColouredRun{"Yellow circles", kYellow, true}, ColouredRun{"Blue circles", kBlue, true},
-                      ColouredRun{"Red circles", kRed, true}, ColouredRun{"setup circles", kYellow, false},
-                      ColouredRun{"calibration circles", kRed, false}, ColouredRun{"setup", kYellow, false},
-                      ColouredRun{"features", kBlue, false}, ColouredRun{"calibration", kRed, false},
-                      ColouredRun{" (using the same settings) to configure this program, "
+    ::testing::Values(ColoredRun{"Yellow circles", kYellow, true}, ColoredRun{"Blue circles", kBlue, true},
+                      ColoredRun{"Red circles", kRed, true}, ColoredRun{"setup circles", kYellow, false},
+                      ColoredRun{"calibration circles", kRed, false}, ColoredRun{"setup", kYellow, false},
+                      ColoredRun{"features", kBlue, false}, ColoredRun{"calibration", kRed, false},
+                      ColoredRun{" (using the same settings) to configure this program, "
                                   "then perform the ",
                                   QColor(64, 64, 64), false}));
 
@@ -327,12 +327,12 @@ TEST(RtfNestingTest, AcceptsTheDeepestAllowedNestingAndRefusesOneMore) {
         return "{\\rtf1" + std::string(groups - 1, '{') + "x" + std::string(groups - 1, '}') + "}";
     };
     QTextDocument document;
-    ReadRtf(QByteArray::fromStdString(nested(kMaxRtfGroupDepth)), document);
+    ReadRtf(QByteArray::fromStdString(nested(MaxRtfGroupDepth)), document);
     EXPECT_EQ(PlainText(document), "x");
 
-    const std::string tooDeep = nested(kMaxRtfGroupDepth + 1);
+    const std::string tooDeep = nested(MaxRtfGroupDepth + 1);
     const Outcome outcome = ReadExpectingError(tooDeep);
-    EXPECT_EQ(outcome.offset, std::optional<qsizetype>(6 + kMaxRtfGroupDepth - 1)) << outcome.message;
+    EXPECT_EQ(outcome.offset, std::optional<qsizetype>(6 + MaxRtfGroupDepth - 1)) << outcome.message;
     EXPECT_NE(outcome.message.find("nested deeper than"), std::string::npos) << outcome.message;
 }
 
@@ -438,7 +438,7 @@ TEST(RtfDocumentTest, ReadingReplacesTheContent) {
 TEST(RtfDocumentTest, AFaultLeavesTheDocumentAsItWas) {
     QTextDocument document;
     document.setPlainText("kept");
-    EXPECT_THROW(ReadRtf("{\\rtf1 partial text\\par more\\bogus}", document), RtfError);
+    EXPECT_THROW(ReadRtf("{\\rtf1 partial text\\par more\\bogus}", document), ERtfError);
     EXPECT_EQ(PlainText(document), "kept");
 }
 
@@ -451,7 +451,7 @@ TEST(RtfDocumentTest, EmptyParagraphsKeepTheSizeInEffectAtTheirBreak) {
 }
 
 // Every damaged form of the real help text is either read or refused with
-// RtfError; the sanitizer build turns any memory fault into a failure.
+// ERtfError; the sanitizer build turns any memory fault into a failure.
 class DamagedHelpTextTest : public ::testing::Test {
 protected:
     const QByteArray m_rtf = HelpTexts::HelpRtf({"Taliro", "PCI-VRX2T", true, true, true});
@@ -460,7 +460,7 @@ protected:
 
 TEST_F(DamagedHelpTextTest, EveryTruncationIsRefused) {
     for (qsizetype length = 0; length < m_rtf.size(); ++length)
-        EXPECT_THROW(ReadRtf(m_rtf.first(length), m_document), RtfError) << "length " << length;
+        EXPECT_THROW(ReadRtf(m_rtf.first(length), m_document), ERtfError) << "length " << length;
 }
 
 TEST_F(DamagedHelpTextTest, EverySingleByteChangeIsReadOrRefused) {
@@ -474,7 +474,7 @@ TEST_F(DamagedHelpTextTest, EverySingleByteChangeIsReadOrRefused) {
             try {
                 ReadRtf(damaged, m_document);
                 ++accepted;
-            } catch (const RtfError& error) {
+            } catch (const ERtfError& error) {
                 ASSERT_GE(error.Offset(), 0);
                 ASSERT_LE(error.Offset(), damaged.size());
                 ++refused;

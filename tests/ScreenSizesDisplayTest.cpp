@@ -59,12 +59,12 @@ double PhotoShare(const QImage& screen, const QImage& photo, const TBoardView& v
 std::optional<TBoardView> FindBoard(const QImage& screen, const QImage& photo,
                                     const RealDisplay::TWindowPlace& window) {
     const QRect outer = window.Outer();
-    const QPoint centred = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
+    const QPoint centerd = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
                                                             (outer.height() - BoardSize.height()) / 2);
     std::optional<TBoardView> best;
     double bestShare = 0.9;
     for (int menuBar = 0; menuBar <= 100; ++menuBar) {
-        const TBoardView view{centred + QPoint(0, menuBar),
+        const TBoardView view{centerd + QPoint(0, menuBar),
                               window.Client.adjusted(0, menuBar, 0, 0) & screen.rect()};
         if (const double share = PhotoShare(screen, photo, view, 5); share > bestShare) {
             best = view;

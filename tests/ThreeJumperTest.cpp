@@ -25,7 +25,7 @@ protected:
         panel.SetColor(PanelColor);
         panel.resize(120, 80);
         jumper = new TThreeJumper(&panel);
-        jumper->SetParent(&panel);
+        jumper->SetParentControl(&panel);
         jumper->SetLeft(10);
         jumper->SetTop(10);
     }
@@ -125,7 +125,7 @@ TEST(ThreeJumperBackgroundTest, UsesTheButtonFaceOutsideAnOptionPanel) {
     RecordingHost host;
     host.SetColor(PanelColor);
     auto* jumper = new TThreeJumper(&host);
-    jumper->SetParent(&host);
+    jumper->SetParentControl(&host);
     const QImage image = Painted(host, *jumper);
     EXPECT_EQ(image.pixel(0, 0), ColorToRgb(clBtnFace));
     EXPECT_EQ(image.pixel(42, 17), ColorToRgb(clBtnFace));
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThreeJumperWriterTest, AnOpenWriteWhileOpenIsBarredIsIgnoredWithoutARepaint) {
     RecordingHost host;
     auto* jumper = new TThreeJumper(&host);
-    jumper->SetParent(&host);
+    jumper->SetParentControl(&host);
     jumper->SetAllowOpen(false);
     ASSERT_EQ(jumper->JumperState(), jsLeft);
     ASSERT_TRUE(ShowAndSettle(host));
@@ -306,7 +306,7 @@ TEST_F(ThreeJumperFixture, ADisabledJumperLooksTheSameAndIgnoresClicks) {
 TEST_F(ThreeJumperFixture, TakesNoPartInTheRadioGroup) {
     panel.SetRadioEnabled(true);
     auto* twoPin = new TTwoJumper(&panel);
-    twoPin->SetParent(&panel);
+    twoPin->SetParentControl(&panel);
     twoPin->SetBounds(60, 10, 34, 18);
     jumper->SetJumperState(jsLeft);
     ShowPanel();

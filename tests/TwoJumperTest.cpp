@@ -28,13 +28,13 @@ protected:
         panel.SetColor(PanelColor);
         panel.resize(120, 80);
         jumper = new TTwoJumper(&panel);
-        jumper->SetParent(&panel);
+        jumper->SetParentControl(&panel);
         jumper->SetLeft(10);
         jumper->SetTop(10);
     }
 
     void ShowPanel() { ASSERT_TRUE(ShowAndSettle(panel)); }
-    QPoint Centre() const { return jumper->BoundsRect().center(); }
+    QPoint Center() const { return jumper->BoundsRect().center(); }
 
     TRadioPanel panel{nullptr};
     TTwoJumper* jumper = nullptr;
@@ -162,7 +162,7 @@ TEST(TwoJumperBackgroundTest, TakesTheColourOfAnOptionPanelOnly) {
         host.Control->SetColor(PanelColor);
         host.Control->resize(60, 40);
         auto* jumper = new TTwoJumper(host.Control);
-        jumper->SetParent(host.Control);
+        jumper->SetParentControl(host.Control);
         const QImage image = Painted(*host.Control, *jumper);
         EXPECT_EQ(image.pixel(0, 0), host.Expected) << host.Name;
         EXPECT_EQ(image.pixel(33, 17), host.Expected) << host.Name;
@@ -232,7 +232,7 @@ TEST_F(TwoJumperFixture, KeepsItsDeclaredSizeWhenTurnedBeforeItsFirstPaint) {
 
 TEST_F(TwoJumperFixture, KeepsItsSizeWhenTurnedWithinAnAxis) {
     auto* upright = new TTwoJumper(&panel);
-    upright->SetParent(&panel);
+    upright->SetParentControl(&panel);
     upright->SetBounds(60, 10, 18, 34);
     upright->SetOrientation(otLeft);
     ShowPanel();
@@ -261,7 +261,7 @@ class TwoJumperWriterTest : public ::testing::TestWithParam<WriterCase> {};
 TEST_P(TwoJumperWriterTest, RepaintsOnlyOnARealChange) {
     RecordingHost host;
     auto* jumper = new TTwoJumper(&host);
-    jumper->SetParent(&host);
+    jumper->SetParentControl(&host);
     jumper->SetBounds(10, 10, 34, 18);
     ASSERT_TRUE(ShowAndSettle(host));
     ASSERT_TRUE(FlushPaints(host));
@@ -296,9 +296,9 @@ TEST_F(TwoJumperFixture, AClickTogglesTheCapAndOnClickSeesTheNewState) {
     std::vector<std::pair<TComponent*, bool>> clicks;
     jumper->OnClick = [&](TComponent* sender) { clicks.emplace_back(sender, jumper->Closed()); };
 
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, Center());
     EXPECT_TRUE(jumper->Closed());
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, Center());
     EXPECT_FALSE(jumper->Closed());
     const std::vector<std::pair<TComponent*, bool>> expected = {{jumper, true}, {jumper, false}};
     EXPECT_EQ(clicks, expected);
@@ -306,7 +306,7 @@ TEST_F(TwoJumperFixture, AClickTogglesTheCapAndOnClickSeesTheNewState) {
 
 TEST_F(TwoJumperFixture, AClickRepaintsTheCap) {
     ShowPanel();
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, Center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return jumper->Rasters().Work().pixel(1, 1) == Maroon; }));
     EXPECT_EQ(Painted(panel, *jumper).pixel(1, 1), Maroon);
 }
@@ -315,11 +315,11 @@ TEST_F(TwoJumperFixture, APressThatEndsOutsideIsNoClick) {
     ShowPanel();
     int clicks = 0;
     jumper->OnClick = [&](TComponent*) { ++clicks; };
-    QTest::mousePress(&panel, Qt::LeftButton, {}, Centre());
+    QTest::mousePress(&panel, Qt::LeftButton, {}, Center());
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(100, 60));
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(jumper->Closed());
-    QTest::mouseClick(&panel, Qt::RightButton, {}, Centre());
+    QTest::mouseClick(&panel, Qt::RightButton, {}, Center());
     EXPECT_EQ(clicks, 0);
 }
 
@@ -327,7 +327,7 @@ TEST_F(TwoJumperFixture, ADoubleClickTogglesOnce) {
     ShowPanel();
     int clicks = 0;
     jumper->OnClick = [&](TComponent*) { ++clicks; };
-    QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, Centre());
+    QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, Center());
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(jumper->Closed());
 }
@@ -340,8 +340,8 @@ TEST_F(TwoJumperFixture, ADisabledJumperLooksTheSameAndIgnoresClicks) {
     jumper->OnClick = [&](TComponent*) { ++clicks; };
     jumper->SetEnabled(false);
     EXPECT_EQ(Painted(panel, *jumper), enabled);
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre());
-    QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, Centre());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, Center());
+    QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, Center());
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(jumper->Closed());
 }
@@ -351,7 +351,7 @@ TEST_F(TwoJumperFixture, AnInvisibleJumperGetsNoClicks) {
     int clicks = 0;
     jumper->OnClick = [&](TComponent*) { ++clicks; };
     jumper->SetVisible(false);
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, Center());
     EXPECT_EQ(clicks, 0);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QRgb FaceColour = qRgb(10, 20, 30);
+const QRgb FaceColor = qRgb(10, 20, 30);
 
 // A host whose face is one colour and which records what it was asked to paint.
 class TRecordingHost : public TCustomControl {
@@ -31,16 +31,16 @@ protected:
         FaceRects.push_back(dirty);
         for (int y = dirty.top(); y <= dirty.bottom(); ++y)
             for (int x = dirty.left(); x <= dirty.right(); ++x)
-                surface.setPixel(x, y, FaceColour);
+                surface.setPixel(x, y, FaceColor);
     }
 };
 
 // A child that fills its rectangle with one colour and counts its paints.
 class TSolidControl : public TGraphicControl {
 public:
-    TSolidControl(TCustomControl* host, const QRect& bounds, QRgb colour, bool opaque)
-        : TGraphicControl(nullptr), m_colour(colour), m_opaque(opaque) {
-        SetParent(host);
+    TSolidControl(TCustomControl* host, const QRect& bounds, QRgb color, bool opaque)
+        : TGraphicControl(nullptr), m_color(color), m_opaque(opaque) {
+        SetParentControl(host);
         SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     }
 
@@ -50,13 +50,13 @@ protected:
     void Paint(TControlCanvas& canvas) override {
         ++Paints;
         QImage fill(canvas.Bounds().size(), QImage::Format_RGB32);
-        fill.fill(m_colour);
+        fill.fill(m_color);
         canvas.Draw(fill);
     }
     bool Opaque() const override { return m_opaque; }
 
 private:
-    QRgb m_colour;
+    QRgb m_color;
     bool m_opaque;
 };
 

@@ -6,52 +6,52 @@ namespace HelpTexts {
 
 namespace {
 
-const QByteArray kLineBreak = "\r\n";
+const QByteArray LineBreak = "\r\n";
 
 QByteArray HelpHeading(const THelpTextValues& values) {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
            "Verdana;}}"
            "{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64\\blue255;"
            "\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0" +
-           kLineBreak + "{\\b " + RtfEscape(values.CompanyName) + ' ' + RtfEscape(values.CardName) +
-           SeriesSuffix(values.bSeries).toLatin1() + " Settings Program}\\par\\par\\fs24" + kLineBreak;
+           LineBreak + "{\\b " + RtfEscape(values.CompanyName) + ' ' + RtfEscape(values.CardName) +
+           SeriesSuffix(values.bSeries).toLatin1() + " Settings Program}\\par\\par\\fs24" + LineBreak;
 }
 
 QByteArray HelpBody() {
     return "This program will help you configure the option jumpers and settings associated with this "
            "product. "
            "You should have the product in-hand when first using this program.\\par\\par" +
-           kLineBreak +
+           LineBreak +
            "{\\cf1\\fs24\\b Yellow circles} provide information on configuring jumpers and "
            "switches.\\par\\par" +
-           kLineBreak +
+           LineBreak +
            "{\\cf2\\fs24\\b Blue circles} are informational only. They provide information on standard and "
            "optional features of the product family.\\par\\par" +
-           kLineBreak +
+           LineBreak +
            "{\\cf3\\fs24\\b Red circles} handle calibration and types of configuration that require actually "
            "controlling the hardware device. Run this settings program again once the card is installed. "
            "Repeat the {\\cf1 setup circles} (using the same settings) to configure this program, then "
            "perform "
            "the {\\cf3 calibration circles}.\\par\\par" +
-           kLineBreak +
+           LineBreak +
            "Mouse over the highlight circles to see configuration or information popups for {\\cf1 setup}, "
            "{\\cf2 features}, and {\\cf3 calibration}. Click a highlight circle to make its popup remain "
            "on-screen. You can have all or as many of these popups onscreen at the same time as you "
            "desire.\\par\\par" +
-           kLineBreak;
+           LineBreak;
 }
 
 QByteArray MultiPortNote() {
     return "{\\fs32\\b Note:} Make sure to set the jumpers for each option group \\emdash  the configuration "
            "options for each port are handled identically; this program only shows the setup once, but you "
            "need to perform this setup for each group of options on your device.\\par\\par" +
-           kLineBreak;
+           LineBreak;
 }
 
 QByteArray CardListHint(const QString& cardName) {
     const QByteArray card = RtfEscape(cardName);
     return "To see a list of " + card + " cards installed, click \"Display " + card +
-           " Cards Installed\" under the File menu.\\par\\par" + kLineBreak;
+           " Cards Installed\" under the File menu.\\par\\par" + LineBreak;
 }
 
 } // namespace

@@ -11,8 +11,8 @@ bool IsVertical(TOrientationType orientation) {
     return orientation == otLeft || orientation == otRight;
 }
 
-TBox PinBox(int centreX, int centreY, int r) {
-    return {centreX - r, centreY - r, centreX + r, centreY + r};
+TBox PinBox(int centerX, int centerY, int r) {
+    return {centerX - r, centerY - r, centerX + r, centerY + r};
 }
 
 QRgb OutlineColor(TBorderStyle borderStyle, TColor fill) {

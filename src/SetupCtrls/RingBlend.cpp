@@ -8,7 +8,7 @@ namespace {
 
 // Squared normalised radius below which the ring has its flat inner weight (0.77^2).
 constexpr double InnerDiscLimit = 0.5929;
-constexpr double CentreLine = 0.875;
+constexpr double CenterLine = 0.875;
 constexpr QRgb WhiteBase = 0x00FFFFFFu; // white, fourth byte 0
 
 struct TRingWeights {
@@ -30,7 +30,7 @@ TRingWeights WeightsAt(float r2, float intensity, bool whiteCore) {
         weights.alpha = InnerAlpha;
     } else {
         const float d = Stored(std::sqrt(static_cast<double>(r2)));
-        weights.alpha = Stored(1.0 - std::fabs(static_cast<double>(d) - CentreLine) * 8.0);
+        weights.alpha = Stored(1.0 - std::fabs(static_cast<double>(d) - CenterLine) * 8.0);
         if (whiteCore) {
             weights.alpha = Stored(static_cast<double>(weights.alpha) * 2.0);
             if (weights.alpha > 1.0f) {

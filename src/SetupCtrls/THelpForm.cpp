@@ -15,9 +15,9 @@
 
 namespace {
 
-const QRect kHelpRichBounds(0, 24, 305, 73);
-const QRect kStartButtonBounds(0, 105, 173, 25);
-constexpr int kExtraClientHeight = 8;
+const QRect HelpRichBounds(0, 24, 305, 73);
+const QRect StartButtonBounds(0, 105, 173, 25);
+constexpr int ExtraClientHeight = 8;
 
 } // namespace
 
@@ -25,7 +25,7 @@ THelpForm::THelpForm(TForm* host, const QByteArray& helpRtf) : TForm(host, host)
     SetName(QStringLiteral("HelpForm"));
     SetCaption(QStringLiteral("Instructions for Settings utility"));
     SetStayOnTop(true);
-    BuildTitle(kHelpRichBounds.width());
+    BuildTitle(HelpRichBounds.width());
     // Created before the text, so that it comes first in tab order.
     BuildStartButton();
     BuildText(helpRtf);
@@ -54,7 +54,7 @@ void THelpForm::BuildText(const QByteArray& helpRtf) {
     ReadRtf(helpRtf, *HelpRich->document());
     // The text is read in at the control's cursor, which ends up after it: show the top.
     HelpRich->moveCursor(QTextCursor::Start);
-    HelpRich->setGeometry(kHelpRichBounds);
+    HelpRich->setGeometry(HelpRichBounds);
 }
 
 void THelpForm::BuildStartButton() {
@@ -63,13 +63,13 @@ void THelpForm::BuildStartButton() {
     StartButton->SetCaption(QStringLiteral("Start"));
     StartButton->SetDefault(true);
     StartButton->SetCancel(true);
-    StartButton->setGeometry(kStartButtonBounds);
+    StartButton->setGeometry(StartButtonBounds);
     StartButton->OnClick = [this](TComponent* sender) { StartButtonClick(sender); };
 }
 
 void THelpForm::LayOut() {
     const QSize fitted = FitToControls(ClientArea());
-    const QSize design(fitted.width(), fitted.height() + kExtraClientHeight);
+    const QSize design(fitted.width(), fitted.height() + ExtraClientHeight);
     StartButton->move((design.width() - StartButton->width()) / 2, StartButton->y());
 
     TAnchorKeeper* anchors = TAnchorKeeper::Of(ClientArea());
@@ -109,12 +109,12 @@ void THelpForm::StartButtonClick(TComponent*) {
 void THelpForm::showEvent(QShowEvent* event) {
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
-        CentreOverMainWindow();
+        CenterOverMainWindow();
     }
     TForm::showEvent(event);
 }
 
-void THelpForm::CentreOverMainWindow() {
+void THelpForm::CenterOverMainWindow() {
     const auto* host = dynamic_cast<TForm*>(Owner());
     if (!host)
         return;

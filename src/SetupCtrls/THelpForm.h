@@ -39,7 +39,7 @@ private:
     void BuildText(const QByteArray& helpRtf);
     void BuildStartButton();
     void LayOut();
-    void CentreOverMainWindow();
+    void CenterOverMainWindow();
 
     bool m_placed = false;
 };

@@ -45,6 +45,8 @@ public:
     void SetMemoHeight(int memoHeight) { m_memoHeight = memoHeight; }
     TBevelCut BevelOuter() const { return m_bevelOuter; }
     void SetBevelOuter(TBevelCut bevel);
+    // The panel's own visibility flag: false only once the panel was hidden
+    // itself, whether or not the window that holds it is on the screen.
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
 

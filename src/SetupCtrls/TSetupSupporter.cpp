@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kTimerId = 1;
-constexpr int kTimerPeriodMs = 100;
+constexpr int TimerId = 1;
+constexpr int TimerPeriodMs = 100;
 
 // A handler that calls method on supporter while the supporter lives; the
 // windows and the menu command that hold it belong to the main window and
@@ -47,7 +47,7 @@ TSetupSupporter::~TSetupSupporter() {
     // Calibration off and the timer with it; a destructor cannot report a
     // refused timer, and the message window goes next anyway.
     m_calibrating = false;
-    m_messageWindow->KillTimer(kTimerId);
+    m_messageWindow->KillTimer(TimerId);
     delete m_messageWindow;
 }
 
@@ -179,17 +179,17 @@ bool TSetupSupporter::FillCardList() {
 }
 
 void TSetupSupporter::UpdateTimer() {
-    m_messageWindow->KillTimer(kTimerId);
-    if ((m_helpPending || m_calibrating) && !m_messageWindow->SetTimer(kTimerId, kTimerPeriodMs))
+    m_messageWindow->KillTimer(TimerId);
+    if ((m_helpPending || m_calibrating) && !m_messageWindow->SetTimer(TimerId, TimerPeriodMs))
         throw EOutOfResources("Not enough timers available");
 }
 
 bool TSetupSupporter::TimerRunning() const {
-    return m_messageWindow->TimerRunning(kTimerId);
+    return m_messageWindow->TimerRunning(TimerId);
 }
 
 void TSetupSupporter::TimerMessage(int timerId) {
-    if (timerId != kTimerId)
+    if (timerId != TimerId)
         return;
     // A tick waits while an error report or another modal window is open, so
     // that a handler failing on every tick cannot stack up message boxes.

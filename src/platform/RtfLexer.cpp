@@ -1,6 +1,6 @@
 #include "platform/RtfLexer.h"
 
-#include "platform/RtfError.h"
+#include "platform/ERtfError.h"
 
 #include <QByteArray>
 #include <cstdio>
@@ -59,13 +59,13 @@ RtfToken RtfLexer::Next() {
         return ReadEscape(start);
     if (IsTextByte(c))
         return ReadText(start);
-    throw RtfError(start, "byte " + ByteName(c) + " is not allowed in a document");
+    throw ERtfError(start, "byte " + ByteName(c) + " is not allowed in a document");
 }
 
 RtfToken RtfLexer::ReadEscape(qsizetype start) {
     ++m_pos;
     if (AtEnd())
-        throw RtfError(start, "backslash at the end of the input");
+        throw ERtfError(start, "backslash at the end of the input");
     const char c = Peek();
     if (IsLetter(c))
         return ReadControlWord(start);
@@ -77,15 +77,15 @@ RtfToken RtfLexer::ReadEscape(qsizetype start) {
         token.symbol = c;
         return token;
     }
-    throw RtfError(start, "byte " + ByteName(c) + " after a backslash");
+    throw ERtfError(start, "byte " + ByteName(c) + " after a backslash");
 }
 
 RtfToken RtfLexer::ReadControlWord(qsizetype start) {
     const qsizetype wordStart = m_pos;
     while (!AtEnd() && IsLetter(Peek()))
         ++m_pos;
-    if (m_pos - wordStart > kMaxWordLength)
-        throw RtfError(start, "control word longer than " + std::to_string(kMaxWordLength) + " letters");
+    if (m_pos - wordStart > MaxWordLength)
+        throw ERtfError(start, "control word longer than " + std::to_string(MaxWordLength) + " letters");
     RtfToken token = MakeToken(RtfToken::Kind::ControlWord, start);
     token.bytes = m_input.sliced(wordStart, m_pos - wordStart);
     token.parameter = ReadParameter(start);
@@ -101,14 +101,14 @@ std::optional<int> RtfLexer::ReadParameter(qsizetype start) {
     const qsizetype digitsStart = m_pos;
     int value = 0;
     while (!AtEnd() && IsDigit(Peek())) {
-        if (m_pos - digitsStart == kMaxParameterDigits)
-            throw RtfError(start, "number longer than " + std::to_string(kMaxParameterDigits) + " digits");
+        if (m_pos - digitsStart == MaxParameterDigits)
+            throw ERtfError(start, "number longer than " + std::to_string(MaxParameterDigits) + " digits");
         value = value * 10 + (Peek() - '0');
         ++m_pos;
     }
     if (m_pos == digitsStart) {
         if (negative)
-            throw RtfError(start, "'-' without digits after a control word");
+            throw ERtfError(start, "'-' without digits after a control word");
         return std::nullopt;
     }
     return negative ? -value : value;
@@ -117,11 +117,11 @@ std::optional<int> RtfLexer::ReadParameter(qsizetype start) {
 RtfToken RtfLexer::ReadHexByte(qsizetype start) {
     ++m_pos;
     if (m_input.size() - m_pos < 2)
-        throw RtfError(start, "\\' needs two hex digits");
+        throw ERtfError(start, "\\' needs two hex digits");
     const int high = HexValue(m_input[m_pos]);
     const int low = HexValue(m_input[m_pos + 1]);
     if (high < 0 || low < 0)
-        throw RtfError(start, "\\' needs two hex digits");
+        throw ERtfError(start, "\\' needs two hex digits");
     m_pos += 2;
     RtfToken token = MakeToken(RtfToken::Kind::HexByte, start);
     token.byte = static_cast<unsigned char>(high * 16 + low);

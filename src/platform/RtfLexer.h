@@ -18,11 +18,11 @@ struct RtfToken {
 // Splits a rich-text document into tokens. Carriage returns and line feeds
 // between tokens are dropped, as RTF ignores them; the space that ends a
 // control word belongs to the word. Bytes that may not appear in a document
-// (controls, bytes above 0x7E) and malformed escapes raise RtfError.
+// (controls, bytes above 0x7E) and malformed escapes raise ERtfError.
 class RtfLexer {
 public:
-    static constexpr qsizetype kMaxWordLength = 32;
-    static constexpr qsizetype kMaxParameterDigits = 9;
+    static constexpr qsizetype MaxWordLength = 32;
+    static constexpr qsizetype MaxParameterDigits = 9;
 
     explicit RtfLexer(QByteArrayView input) : m_input(input) {}
 

@@ -1,7 +1,7 @@
 #include "platform/RtfReader.h"
 
 #include "platform/Cp1252.h"
-#include "platform/RtfError.h"
+#include "platform/ERtfError.h"
 #include "platform/RtfLexer.h"
 #include "platform/RtfText.h"
 
@@ -19,15 +19,15 @@
 
 namespace {
 
-constexpr int kDefaultHalfPoints = 24;
-constexpr char16_t kEmDash = 0x2014;
+constexpr int DefaultHalfPoints = 24;
+constexpr char16_t EmDash = 0x2014;
 
-enum class Destination { Document, FontTable, ColourTable, Skipped };
+enum class Destination { Document, FontTable, ColorTable, Skipped };
 
 struct RunStyle {
     bool bold = false;
-    int halfPoints = kDefaultHalfPoints;
-    int colour = -1; // index into the colour table; -1 is the default text colour
+    int halfPoints = DefaultHalfPoints;
+    int color = -1; // index into the colour table; -1 is the default text colour
     int font = -1;   // index into the font table; -1 is the document's default font
 
     bool operator==(const RunStyle&) const = default;
@@ -51,7 +51,7 @@ struct Paragraph {
 
 struct RtfContent {
     std::map<int, QString> fonts;
-    std::vector<QColor> colours; // an invalid colour is the default text colour
+    std::vector<QColor> colors; // an invalid colour is the default text colour
     int defaultFont = -1;
     std::vector<Paragraph> paragraphs = std::vector<Paragraph>(1);
 };
@@ -96,14 +96,14 @@ private:
     void SetDefaultFont(const RtfToken&, int value) { m_content.defaultFont = value; }
     void SetUnicodeSkip(const RtfToken&, int value) { State().unicodeSkip = value; }
     void OpenFontTable(const RtfToken& token, int);
-    void OpenColourTable(const RtfToken& token, int);
+    void OpenColorTable(const RtfToken& token, int);
     void RequireTableStart(const RtfToken& token, bool& seen);
     void SelectFont(const RtfToken& token, int value);
     void SetFontSize(const RtfToken&, int value) { State().style.halfPoints = value; }
     void SetBold(const RtfToken&, int value) { State().style.bold = value != 0; }
-    void SelectColour(const RtfToken& token, int value);
+    void SelectColor(const RtfToken& token, int value);
     void EndParagraph(const RtfToken& token, int);
-    void AppendEmDash(const RtfToken&, int) { AppendDocumentText(QStringView(&kEmDash, 1)); }
+    void AppendEmDash(const RtfToken&, int) { AppendDocumentText(QStringView(&EmDash, 1)); }
     void AppendUnicode(const RtfToken& token, int value);
 
     void BeginFontEntry(const RtfToken& token, int value);
@@ -111,11 +111,11 @@ private:
     void AddFontNameText(qsizetype offset, QStringView text);
     void CommitFontEntry(qsizetype offset);
 
-    void SetRed(const RtfToken&, int value) { PendingColour().setRed(value); }
-    void SetGreen(const RtfToken&, int value) { PendingColour().setGreen(value); }
-    void SetBlue(const RtfToken&, int value) { PendingColour().setBlue(value); }
-    QColor& PendingColour();
-    void AddColourTableText(qsizetype offset, QByteArrayView text);
+    void SetRed(const RtfToken&, int value) { PendingColor().setRed(value); }
+    void SetGreen(const RtfToken&, int value) { PendingColor().setGreen(value); }
+    void SetBlue(const RtfToken&, int value) { PendingColor().setBlue(value); }
+    QColor& PendingColor();
+    void AddColorTableText(qsizetype offset, QByteArrayView text);
 
     void AddCharacters(qsizetype offset, QStringView text);
     void AppendDocumentText(QStringView text);
@@ -130,13 +130,13 @@ private:
     bool m_groupJustOpened = false;
     bool m_tokenOpensGroup = false; // the current token is the first one in its group
     bool m_fontTableSeen = false;
-    bool m_colourTableSeen = false;
+    bool m_colorTableSeen = false;
     int m_skipRemaining = 0; // characters still to drop after \u
     std::optional<char16_t> m_highSurrogate;
     qsizetype m_highSurrogateOffset = 0;
     std::optional<int> m_fontEntry;
     QString m_fontName;
-    std::optional<QColor> m_pendingColour;
+    std::optional<QColor> m_pendingColor;
 };
 
 RtfContent RtfParser::Parse() {
@@ -145,7 +145,7 @@ RtfContent RtfParser::Parse() {
         Dispatch(m_lexer.Next());
     const RtfToken trailing = m_lexer.Next();
     if (trailing.kind != RtfToken::Kind::End)
-        throw RtfError(trailing.offset, "text after the document's closing brace");
+        throw ERtfError(trailing.offset, "text after the document's closing brace");
     return std::move(m_content);
 }
 
@@ -154,9 +154,9 @@ void RtfParser::ReadHeader() {
     const RtfToken version = open.kind == RtfToken::Kind::GroupOpen ? m_lexer.Next() : open;
     if (open.kind != RtfToken::Kind::GroupOpen || open.offset != 0 ||
         version.kind != RtfToken::Kind::ControlWord || version.bytes != "rtf")
-        throw RtfError(open.offset, "the document does not start with {\\rtf1");
+        throw ERtfError(open.offset, "the document does not start with {\\rtf1");
     if (version.parameter != 1)
-        throw RtfError(version.offset, "unsupported RTF version");
+        throw ERtfError(version.offset, "unsupported RTF version");
     m_groups.emplace_back();
 }
 
@@ -179,15 +179,15 @@ void RtfParser::Dispatch(const RtfToken& token) {
     case RtfToken::Kind::End:
         break;
     }
-    throw RtfError(token.offset, "unbalanced braces: " + std::to_string(m_groups.size()) +
+    throw ERtfError(token.offset, "unbalanced braces: " + std::to_string(m_groups.size()) +
                                      " group(s) still open at the end of the input");
 }
 
 void RtfParser::OpenGroup(const RtfToken& token) {
     RequireNoPendingSurrogate();
     m_skipRemaining = 0;
-    if (std::ssize(m_groups) >= kMaxRtfGroupDepth)
-        throw RtfError(token.offset, "groups nested deeper than " + std::to_string(kMaxRtfGroupDepth));
+    if (std::ssize(m_groups) >= MaxRtfGroupDepth)
+        throw ERtfError(token.offset, "groups nested deeper than " + std::to_string(MaxRtfGroupDepth));
     m_groups.push_back(State());
 }
 
@@ -196,9 +196,9 @@ void RtfParser::CloseGroup(const RtfToken& token) {
     m_skipRemaining = 0;
     const bool closesTable = m_groups.size() >= 2 && State().destination != m_groups.rbegin()[1].destination;
     if (closesTable && State().destination == Destination::FontTable && m_fontEntry)
-        throw RtfError(token.offset, "font " + std::to_string(*m_fontEntry) + " lacks its closing ';'");
-    if (closesTable && State().destination == Destination::ColourTable && m_pendingColour)
-        throw RtfError(token.offset, "colour entry lacks its closing ';'");
+        throw ERtfError(token.offset, "font " + std::to_string(*m_fontEntry) + " lacks its closing ';'");
+    if (closesTable && State().destination == Destination::ColorTable && m_pendingColor)
+        throw ERtfError(token.offset, "colour entry lacks its closing ';'");
     if (m_groups.size() == 1)
         m_content.paragraphs.back().mark = State().style;
     m_groups.pop_back();
@@ -206,7 +206,7 @@ void RtfParser::CloseGroup(const RtfToken& token) {
 
 std::span<const RtfParser::WordRule> RtfParser::RulesFor(Destination destination) const {
     using P = Parameter;
-    static constexpr WordRule kDocumentWords[] = {
+    static constexpr WordRule DocumentWords[] = {
         {"ansi", P::None, 0, 0, &RtfParser::Ignore},
         {"ansicpg", P::Required, 1252, 1252, &RtfParser::Ignore},
         {"deff", P::Required, 0, 32767, &RtfParser::SetDefaultFont},
@@ -215,16 +215,16 @@ std::span<const RtfParser::WordRule> RtfParser::RulesFor(Destination destination
         {"uc", P::Required, 0, 16, &RtfParser::SetUnicodeSkip},
         {"pard", P::None, 0, 0, &RtfParser::Ignore},
         {"fonttbl", P::None, 0, 0, &RtfParser::OpenFontTable},
-        {"colortbl", P::None, 0, 0, &RtfParser::OpenColourTable},
+        {"colortbl", P::None, 0, 0, &RtfParser::OpenColorTable},
         {"f", P::Required, 0, 32767, &RtfParser::SelectFont},
         {"fs", P::Required, 1, 3276, &RtfParser::SetFontSize},
         {"b", P::Optional, 0, 1, &RtfParser::SetBold},
-        {"cf", P::Required, 0, 32767, &RtfParser::SelectColour},
+        {"cf", P::Required, 0, 32767, &RtfParser::SelectColor},
         {"par", P::None, 0, 0, &RtfParser::EndParagraph},
         {"emdash", P::None, 0, 0, &RtfParser::AppendEmDash},
         {"u", P::Required, -32768, 65535, &RtfParser::AppendUnicode},
     };
-    static constexpr WordRule kFontTableWords[] = {
+    static constexpr WordRule FontTableWords[] = {
         {"f", P::Required, 0, 32767, &RtfParser::BeginFontEntry},
         {"fnil", P::None, 0, 0, &RtfParser::Ignore},
         {"froman", P::None, 0, 0, &RtfParser::Ignore},
@@ -237,18 +237,18 @@ std::span<const RtfParser::WordRule> RtfParser::RulesFor(Destination destination
         {"fprq", P::Required, 0, 2, &RtfParser::Ignore},
         {"fcharset", P::Required, 0, 255, &RtfParser::Ignore},
     };
-    static constexpr WordRule kColourTableWords[] = {
+    static constexpr WordRule ColorTableWords[] = {
         {"red", P::Required, 0, 255, &RtfParser::SetRed},
         {"green", P::Required, 0, 255, &RtfParser::SetGreen},
         {"blue", P::Required, 0, 255, &RtfParser::SetBlue},
     };
     switch (destination) {
     case Destination::Document:
-        return kDocumentWords;
+        return DocumentWords;
     case Destination::FontTable:
-        return kFontTableWords;
-    case Destination::ColourTable:
-        return kColourTableWords;
+        return FontTableWords;
+    case Destination::ColorTable:
+        return ColorTableWords;
     case Destination::Skipped:
         break;
     }
@@ -263,14 +263,14 @@ void RtfParser::OnControlWord(const RtfToken& token) {
     if (State().destination == Destination::Skipped) {
         // \bin would be followed by raw bytes that could look like braces.
         if (token.bytes == "bin")
-            throw RtfError(token.offset, "\\bin is not supported");
+            throw ERtfError(token.offset, "\\bin is not supported");
         return;
     }
     const auto rules = RulesFor(State().destination);
     const auto rule =
         std::ranges::find(rules, std::string_view(token.bytes.data(), token.bytes.size()), &WordRule::name);
     if (rule == rules.end())
-        throw RtfError(token.offset, "unknown control word " + Quoted(token.bytes));
+        throw ERtfError(token.offset, "unknown control word " + Quoted(token.bytes));
     (this->*rule->handle)(token, ParameterOf(*rule, token));
 }
 
@@ -278,7 +278,7 @@ int RtfParser::ParameterOf(const WordRule& rule, const RtfToken& token) const {
     switch (rule.parameter) {
     case Parameter::None:
         if (token.parameter)
-            throw RtfError(token.offset, Quoted(token.bytes) + " takes no number");
+            throw ERtfError(token.offset, Quoted(token.bytes) + " takes no number");
         return 0;
     case Parameter::Optional:
         if (!token.parameter)
@@ -286,12 +286,12 @@ int RtfParser::ParameterOf(const WordRule& rule, const RtfToken& token) const {
         break;
     case Parameter::Required:
         if (!token.parameter)
-            throw RtfError(token.offset, Quoted(token.bytes) + " needs a number");
+            throw ERtfError(token.offset, Quoted(token.bytes) + " needs a number");
         break;
     }
     const int value = *token.parameter;
     if (value < rule.min || value > rule.max)
-        throw RtfError(token.offset, Quoted(token.bytes) + std::to_string(value) + " is out of range (" +
+        throw ERtfError(token.offset, Quoted(token.bytes) + std::to_string(value) + " is out of range (" +
                                          std::to_string(rule.min) + " to " + std::to_string(rule.max) + ")");
     return value;
 }
@@ -301,29 +301,30 @@ void RtfParser::OpenFontTable(const RtfToken& token, int) {
     State().destination = Destination::FontTable;
 }
 
-void RtfParser::OpenColourTable(const RtfToken& token, int) {
-    RequireTableStart(token, m_colourTableSeen);
-    State().destination = Destination::ColourTable;
+void RtfParser::OpenColorTable(const RtfToken& token, int) {
+    RequireTableStart(token, m_colorTableSeen);
+    State().destination = Destination::ColorTable;
 }
 
 void RtfParser::RequireTableStart(const RtfToken& token, bool& seen) {
     if (!m_tokenOpensGroup || m_groups.size() != 2)
-        throw RtfError(token.offset, Quoted(token.bytes) + " must open a group directly inside the document");
+        throw ERtfError(token.offset,
+                        Quoted(token.bytes) + " must open a group directly inside the document");
     if (seen)
-        throw RtfError(token.offset, "second " + Quoted(token.bytes));
+        throw ERtfError(token.offset, "second " + Quoted(token.bytes));
     seen = true;
 }
 
 void RtfParser::SelectFont(const RtfToken& token, int value) {
     if (!m_content.fonts.contains(value))
-        throw RtfError(token.offset, "font " + std::to_string(value) + " is not in the font table");
+        throw ERtfError(token.offset, "font " + std::to_string(value) + " is not in the font table");
     State().style.font = value;
 }
 
-void RtfParser::SelectColour(const RtfToken& token, int value) {
-    if (value >= std::ssize(m_content.colours))
-        throw RtfError(token.offset, "colour " + std::to_string(value) + " is not in the colour table");
-    State().style.colour = value;
+void RtfParser::SelectColor(const RtfToken& token, int value) {
+    if (value >= std::ssize(m_content.colors))
+        throw ERtfError(token.offset, "colour " + std::to_string(value) + " is not in the colour table");
+    State().style.color = value;
 }
 
 void RtfParser::EndParagraph(const RtfToken&, int) {
@@ -337,7 +338,7 @@ void RtfParser::AppendUnicode(const RtfToken& token, int value) {
     const auto unit = static_cast<char16_t>(value < 0 ? value + 65536 : value);
     if (m_highSurrogate) {
         if (!QChar::isLowSurrogate(unit))
-            throw RtfError(m_highSurrogateOffset, "unpaired surrogate in \\u");
+            throw ERtfError(m_highSurrogateOffset, "unpaired surrogate in \\u");
         const char16_t pair[] = {*m_highSurrogate, unit};
         m_highSurrogate.reset();
         AppendDocumentText(QStringView(pair, 2));
@@ -345,7 +346,7 @@ void RtfParser::AppendUnicode(const RtfToken& token, int value) {
         m_highSurrogate = unit;
         m_highSurrogateOffset = token.offset;
     } else if (QChar::isLowSurrogate(unit) || !IsRtfTextCharacter(unit)) {
-        throw RtfError(token.offset, "\\u" + std::to_string(value) + " is not a text character");
+        throw ERtfError(token.offset, "\\u" + std::to_string(value) + " is not a text character");
     } else {
         AppendDocumentText(QStringView(&unit, 1));
     }
@@ -375,7 +376,7 @@ void RtfParser::OnControlSymbol(const RtfToken& token) {
         return AddCharacters(token.offset, u"\u2011");
     case '*':
         if (!m_tokenOpensGroup)
-            throw RtfError(token.offset, "\\* does not follow an opening brace");
+            throw ERtfError(token.offset, "\\* does not follow an opening brace");
         State().destination = Destination::Skipped;
         return;
     case '\r':
@@ -385,7 +386,7 @@ void RtfParser::OnControlSymbol(const RtfToken& token) {
             return EndParagraph(token, 0);
         break;
     }
-    throw RtfError(token.offset, "unexpected control symbol " + Quoted(QByteArrayView(&token.symbol, 1)));
+    throw ERtfError(token.offset, "unexpected control symbol " + Quoted(QByteArrayView(&token.symbol, 1)));
 }
 
 void RtfParser::OnHexByte(const RtfToken& token) {
@@ -393,7 +394,7 @@ void RtfParser::OnHexByte(const RtfToken& token) {
         return;
     const std::optional<char16_t> character = Cp1252ToUnicode(token.byte);
     if (!character || !IsRtfTextCharacter(*character))
-        throw RtfError(token.offset,
+        throw ERtfError(token.offset,
                        "\\'" + QByteArray::number(token.byte, 16).rightJustified(2, '0').toStdString() +
                            " is not a text character of code page 1252");
     AddCharacters(token.offset, QStringView(&*character, 1));
@@ -411,8 +412,8 @@ void RtfParser::OnText(const RtfToken& token) {
         return AppendDocumentText(QString::fromLatin1(text));
     case Destination::FontTable:
         return AddFontTableText(offset, text);
-    case Destination::ColourTable:
-        return AddColourTableText(offset, text);
+    case Destination::ColorTable:
+        return AddColorTableText(offset, text);
     case Destination::Skipped:
         return;
     }
@@ -424,8 +425,8 @@ void RtfParser::AddCharacters(qsizetype offset, QStringView text) {
         return AppendDocumentText(text);
     case Destination::FontTable:
         return AddFontNameText(offset, text);
-    case Destination::ColourTable:
-        throw RtfError(offset, "text in the colour table");
+    case Destination::ColorTable:
+        throw ERtfError(offset, "text in the colour table");
     case Destination::Skipped:
         return;
     }
@@ -441,14 +442,14 @@ void RtfParser::AppendDocumentText(QStringView text) {
 
 void RtfParser::RequireNoPendingSurrogate() const {
     if (m_highSurrogate)
-        throw RtfError(m_highSurrogateOffset, "unpaired surrogate in \\u");
+        throw ERtfError(m_highSurrogateOffset, "unpaired surrogate in \\u");
 }
 
 void RtfParser::BeginFontEntry(const RtfToken& token, int value) {
     if (m_fontEntry)
-        throw RtfError(token.offset, "font " + std::to_string(*m_fontEntry) + " lacks its closing ';'");
+        throw ERtfError(token.offset, "font " + std::to_string(*m_fontEntry) + " lacks its closing ';'");
     if (m_content.fonts.contains(value))
-        throw RtfError(token.offset, "font " + std::to_string(value) + " is defined twice");
+        throw ERtfError(token.offset, "font " + std::to_string(value) + " is defined twice");
     m_fontEntry = value;
     m_fontName.clear();
 }
@@ -466,33 +467,33 @@ void RtfParser::AddFontNameText(qsizetype offset, QStringView text) {
     if (m_fontEntry)
         m_fontName += text;
     else if (!text.trimmed().isEmpty())
-        throw RtfError(offset, "text outside a font entry");
+        throw ERtfError(offset, "text outside a font entry");
 }
 
 void RtfParser::CommitFontEntry(qsizetype offset) {
     if (!m_fontEntry)
-        throw RtfError(offset, "';' outside a font entry");
+        throw ERtfError(offset, "';' outside a font entry");
     const QString name = m_fontName.trimmed();
     if (name.isEmpty())
-        throw RtfError(offset, "font " + std::to_string(*m_fontEntry) + " has no name");
+        throw ERtfError(offset, "font " + std::to_string(*m_fontEntry) + " has no name");
     m_content.fonts[*m_fontEntry] = name;
     m_fontEntry.reset();
 }
 
-QColor& RtfParser::PendingColour() {
-    if (!m_pendingColour)
-        m_pendingColour = QColor(0, 0, 0);
-    return *m_pendingColour;
+QColor& RtfParser::PendingColor() {
+    if (!m_pendingColor)
+        m_pendingColor = QColor(0, 0, 0);
+    return *m_pendingColor;
 }
 
-void RtfParser::AddColourTableText(qsizetype offset, QByteArrayView text) {
+void RtfParser::AddColorTableText(qsizetype offset, QByteArrayView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == ';') {
             // An entry without components is the default text colour.
-            m_content.colours.push_back(m_pendingColour.value_or(QColor()));
-            m_pendingColour.reset();
+            m_content.colors.push_back(m_pendingColor.value_or(QColor()));
+            m_pendingColor.reset();
         } else if (text[i] != ' ') {
-            throw RtfError(offset + i, "text in the colour table");
+            throw ERtfError(offset + i, "text in the colour table");
         }
     }
 }
@@ -504,8 +505,8 @@ QTextCharFormat CharFormatOf(const RunStyle& style, const RtfContent& content) {
     const auto font = content.fonts.find(style.font >= 0 ? style.font : content.defaultFont);
     if (font != content.fonts.end())
         format.setFontFamilies(QStringList{font->second});
-    if (style.colour >= 0 && content.colours[style.colour].isValid())
-        format.setForeground(content.colours[style.colour]);
+    if (style.color >= 0 && content.colors[style.color].isValid())
+        format.setForeground(content.colors[style.color]);
     return format;
 }
 

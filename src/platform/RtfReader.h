@@ -14,9 +14,9 @@ class QTextDocument;
 // \_, and ignorable {\*...} groups, which it skips. Each run of text gets its
 // font family, point size, weight and colour.
 //
-// Anything else, and anything malformed, raises RtfError with the byte offset
+// Anything else, and anything malformed, raises ERtfError with the byte offset
 // of the fault; the document is then left as it was. Groups may nest at most
-// kMaxRtfGroupDepth deep.
+// MaxRtfGroupDepth deep.
 void ReadRtf(QByteArrayView rtf, QTextDocument& document);
 
-inline constexpr int kMaxRtfGroupDepth = 32;
+inline constexpr int MaxRtfGroupDepth = 32;

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 // QTextDocument reads these two as the start and end of a frame.
-constexpr char32_t kBeginningOfFrame = 0xFDD0;
-constexpr char32_t kEndOfFrame = 0xFDD1;
+constexpr char32_t BeginningOfFrame = 0xFDD0;
+constexpr char32_t EndOfFrame = 0xFDD1;
 
 bool IsPrintableAscii(char32_t character) {
     return character >= 0x20 && character < 0x7F;
@@ -34,7 +34,7 @@ bool IsRtfTextCharacter(char32_t character) {
         return false;
     if (character == QChar::LineSeparator || character == QChar::ParagraphSeparator)
         return false;
-    if (character == kBeginningOfFrame || character == kEndOfFrame)
+    if (character == BeginningOfFrame || character == EndOfFrame)
         return false;
     if (QChar::isSurrogate(character) || character > QChar::LastValidCodePoint)
         return false;
@@ -49,7 +49,7 @@ QByteArray RtfEscape(QStringView text) {
             escaped += EscapeCodeUnit(unit) + EscapeCodeUnit(text[i + 1].unicode());
             ++i;
         } else if (QChar::isSurrogate(unit)) {
-            escaped += EscapeCodeUnit(static_cast<char16_t>(kReplacementCharacter));
+            escaped += EscapeCodeUnit(static_cast<char16_t>(ReplacementCharacter));
         } else if (!IsRtfTextCharacter(unit)) {
             escaped += ' ';
         } else {

@@ -26,8 +26,8 @@ Span PlaceSpan(int start, int length, int extent, bool nearAnchor, bool farAncho
         return {start, length};
     // Unanchored on this axis: the centre stays at the same fraction; halves
     // go to the even neighbour.
-    const double centre = (start + length / 2.0) * newExtent / extent;
-    return {static_cast<int>(std::nearbyint(centre - length / 2.0)), length};
+    const double center = (start + length / 2.0) * newExtent / extent;
+    return {static_cast<int>(std::nearbyint(center - length / 2.0)), length};
 }
 
 } // namespace

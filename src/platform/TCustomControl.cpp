@@ -64,7 +64,7 @@ void TCustomControl::paintEvent(QPaintEvent* event) {
         // complete first, also where the window clips the paint.
         const QRect exposed = event->rect() & m_surface.rect();
         const QRect dirty = WithChildrenThatReadBack(exposed);
-        const std::size_t first = FirstVisibleLayer(dirty);
+        const std::size_t first = FirstLayerToPaint(dirty);
         if (first == 0)
             PaintFace(m_surface, dirty);
         PaintGraphicControls(dirty, first);
@@ -73,10 +73,11 @@ void TCustomControl::paintEvent(QPaintEvent* event) {
     });
 }
 
-// Where painting dirty starts: 0 for the face, n for the n-th child when
-// that child is opaque and covers dirty, so nothing beneath it shows. A ring
-// changing its look repaints only itself this way.
-std::size_t TCustomControl::FirstVisibleLayer(const QRect& dirty) const {
+// The layer where painting dirty starts: 0 for the face, n for the n-th
+// child (counting from 1) when that child is opaque and covers dirty, so
+// nothing beneath it shows. A ring changing its look repaints only itself
+// this way.
+std::size_t TCustomControl::FirstLayerToPaint(const QRect& dirty) const {
     for (std::size_t i = m_graphics.size(); i > 0; --i) {
         const TGraphicControl* control = m_graphics[i - 1];
         if (control->Visible() && control->Opaque() && control->BoundsRect().contains(dirty))

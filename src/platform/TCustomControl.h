@@ -58,7 +58,7 @@ private:
     void SetHovered(TGraphicControl* control);
     QRect WithChildrenThatReadBack(QRect dirty) const;
     void PaintGraphicControls(const QRect& dirty, std::size_t first);
-    std::size_t FirstVisibleLayer(const QRect& dirty) const;
+    std::size_t FirstLayerToPaint(const QRect& dirty) const;
 
     std::vector<TGraphicControl*> m_graphics;
     TGraphicControl* m_hovered = nullptr;

@@ -7,10 +7,10 @@
 TGraphicControl::TGraphicControl(TComponent* owner) : TComponent(owner) {}
 
 TGraphicControl::~TGraphicControl() {
-    SetParent(nullptr);
+    SetParentControl(nullptr);
 }
 
-void TGraphicControl::SetParent(TCustomControl* parent) {
+void TGraphicControl::SetParentControl(TCustomControl* parent) {
     if (parent == m_parent)
         return;
     if (m_parent) {
@@ -26,7 +26,7 @@ void TGraphicControl::SetParent(TCustomControl* parent) {
 }
 
 void TGraphicControl::SetParentComponent(TComponent* parent) {
-    SetParent(dynamic_cast<TCustomControl*>(parent));
+    SetParentControl(dynamic_cast<TCustomControl*>(parent));
 }
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {

@@ -27,7 +27,7 @@ public:
     QObject* Object() override { return this; }
 
     TCustomControl* Parent() const { return m_parent; }
-    void SetParent(TCustomControl* parent);
+    void SetParentControl(TCustomControl* parent);
     void SetParentComponent(TComponent* parent) override;
 
     int Left() const { return m_bounds.left(); }

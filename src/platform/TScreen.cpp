@@ -37,7 +37,3 @@ void TScreen::SetCursorPosOverride(std::optional<QPoint> position) {
 void TScreen::SetMonitorOverride(std::optional<QRect> monitor) {
     g_monitorOverride = monitor;
 }
-
-void TScreen::SetPrimarySizeOverride(std::optional<QSize> size) {
-    g_monitorOverride = size ? std::optional<QRect>(QRect(QPoint(0, 0), *size)) : std::nullopt;
-}

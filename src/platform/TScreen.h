@@ -16,8 +16,6 @@ public:
     static QRect MonitorOf(const QWidget* window);
 
     static void SetCursorPosOverride(std::optional<QPoint> position);
-    // One monitor that stands in for every screen; a size alone puts it at
-    // the origin.
+    // One monitor that stands in for every screen.
     static void SetMonitorOverride(std::optional<QRect> monitor);
-    static void SetPrimarySizeOverride(std::optional<QSize> size);
 };

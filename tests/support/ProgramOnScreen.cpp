@@ -83,11 +83,11 @@ std::optional<QPoint> FindBoard(const QString& mainWindow) {
         const RealDisplay::TWindowPlace window = RealDisplay::WindowPlace(mainWindow);
         const QImage screen = RealDisplay::Screenshot();
         const QRect outer = window.Outer();
-        const QPoint centred = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
+        const QPoint centerd = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
                                                                 (outer.height() - BoardSize.height()) / 2);
         for (int menuBar = 0; menuBar <= 100; ++menuBar)
-            if (ShowsPhotoAt(screen, photo, centred + QPoint(0, menuBar)))
-                return centred + QPoint(0, menuBar);
+            if (ShowsPhotoAt(screen, photo, centerd + QPoint(0, menuBar)))
+                return centerd + QPoint(0, menuBar);
     }
     return std::nullopt;
 }
