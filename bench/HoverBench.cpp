@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWindow>
 
@@ -125,5 +127,73 @@ void EmptyWindowRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(EmptyWindowRepaint)->UseManualTime();
+
+// The plain Qt way of giving the same feedback, for comparison: a widget that
+// tracks the mouse, and on entering the ring's rectangle repaints that
+// rectangle from a prepared hover look.
+class PlainHoverWidget : public QWidget {
+public:
+    PlainHoverWidget() {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(WindowSize);
+        m_rest = QImage(RingBounds.size(), QImage::Format_RGB32);
+        m_rest.fill(Qt::darkGreen);
+        m_hover = QImage(RingBounds.size(), QImage::Format_RGB32);
+        m_hover.fill(Qt::yellow);
+    }
+
+    bool Hovered() const { return m_hovered; }
+    QPoint Inside() const { return Ring().center(); }
+    QPoint Outside() const { return QPoint(110, 39); }
+    void SetHovered(bool hovered) {
+        if (hovered == m_hovered)
+            return;
+        m_hovered = hovered;
+        update(Ring());
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override { SetHovered(Ring().contains(event->position().toPoint())); }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::white);
+        painter.drawImage(Ring().topLeft(), m_hovered ? m_hover : m_rest);
+    }
+
+private:
+    static QRect Ring() { return RingBounds.translated(100, 29); }
+
+    QImage m_rest;
+    QImage m_hover;
+    bool m_hovered = false;
+};
+
+void SendMouseMove(QWidget& window, const QPoint& position) {
+    QWindow* handle = window.windowHandle();
+    QMouseEvent move(QEvent::MouseMove, position, handle->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+}
+
+[[gnu::noinline]] void PlainHoverStep(PlainHoverWidget& widget) {
+    SendMouseMove(widget, widget.Inside());
+    QCoreApplication::processEvents();
+}
+
+void PlainQtHover(benchmark::State& state) {
+    PlainHoverWidget widget;
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("the window was not exposed");
+    for (auto _ : state) {
+        TimeStep(state, [&] { PlainHoverStep(widget); });
+        if (!widget.Hovered())
+            state.SkipWithError("the mouse did not reach the ring");
+        SendMouseMove(widget, widget.Outside());
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(PlainQtHover)->UseManualTime();
 
 } // namespace

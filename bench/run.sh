@@ -9,7 +9,9 @@
 #   memory      peak resident memory at those moments, beside the plain program
 #   hover       one change of a ring's look, from the mouse event to the painted
 #               frame, beside a repaint of the same rectangle in an empty window
-#               of the same size (medians of 10 repetitions, wall time)
+#               of the same size (medians of 10 repetitions, wall time); and,
+#               with no target, beside a plain Qt widget that gives the same
+#               feedback, mouse event included
 #   photograph  decode and stretch to 600 x 542, beside libjpeg-turbo's plain
 #               decode of the same stream (medians of 10 repetitions, CPU time)
 set -euo pipefail
@@ -89,6 +91,7 @@ bench_time() {
 }
 hover=$(bench_time HoverLookChange/manual_time 3)
 empty=$(bench_time EmptyWindowRepaint/manual_time 3)
+plain_hover=$(bench_time PlainQtHover/manual_time 3)
 photo=$(bench_time PhotographDecodeAndStretch 4)
 libjpeg=$(bench_time LibjpegDecode 4)
 
@@ -103,5 +106,7 @@ printf '%-34s %6s   %s\n' "Peak memory at the first frame" "$(ratio "$frame_kb" 
 printf '%-34s %6s   %s\n' "Peak memory at the help window" "$(ratio "$help_kb" "$floor_help_kb")" \
     "<= 1.1  ($help_kb kB / $floor_help_kb kB)"
 printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$empty")" "<= 1.5  ($hover us / $empty us)"
+printf '%-34s %6s   %s\n' "Hover, plain Qt widget (no target)" "$(ratio "$hover" "$plain_hover")" \
+    "($hover us / $plain_hover us)"
 printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
 printf '%-34s %6s   %s\n' "Bare Qt window (no target)" "" "first frame $bare_frame ms, $bare_kb kB"
