@@ -30,6 +30,18 @@ QRectF LeadRect(const TPackage& pkg, int side, int index, double extraLength, do
     }
 }
 
+// The rectangle with its top left corner cut off at 45 degrees.
+QPainterPath WithBevelledCorner(const QRectF& rect, double corner) {
+    QPainterPath path;
+    path.moveTo(rect.left() + corner, rect.top());
+    path.lineTo(rect.right(), rect.top());
+    path.lineTo(rect.right(), rect.bottom());
+    path.lineTo(rect.left(), rect.bottom());
+    path.lineTo(rect.left(), rect.top() + corner);
+    path.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 void DrawPackage(QPainter& p, const TPackage& pkg, const QStringList& marking, double markHeight,
@@ -79,26 +91,12 @@ void DrawPlcc(QPainter& p, const QRectF& body, int pinsPerSide, double pitch, co
         }
     }
     // The body tapers: a lit bevel around a smaller top face with one bevelled corner.
-    QPainterPath outer;
-    const double c = 2.8;
-    outer.moveTo(body.left() + c, body.top());
-    outer.lineTo(body.right(), body.top());
-    outer.lineTo(body.right(), body.bottom());
-    outer.lineTo(body.left(), body.bottom());
-    outer.lineTo(body.left(), body.top() + c);
-    outer.closeSubpath();
+    const double corner = 2.8;
     p.setBrush(DiagonalGradient(body, ChipColor.lighter(190), ChipColor.darker(130)));
-    p.drawPath(outer);
+    p.drawPath(WithBevelledCorner(body, corner));
     const QRectF top = body.adjusted(1.6, 1.6, -1.6, -1.6);
-    QPainterPath face;
-    face.moveTo(top.left() + c, top.top());
-    face.lineTo(top.right(), top.top());
-    face.lineTo(top.right(), top.bottom());
-    face.lineTo(top.left(), top.bottom());
-    face.lineTo(top.left(), top.top() + c);
-    face.closeSubpath();
     p.setBrush(DiagonalGradient(top, ChipColor.lighter(125), ChipColor.darker(105)));
-    p.drawPath(face);
+    p.drawPath(WithBevelledCorner(top, corner));
     p.setBrush(ChipColor.darker(125));
     p.drawEllipse(QPointF(body.center().x(), body.top() + 5.0), 1.1, 1.1);
     for (int i = 0; i < marking.size(); ++i) {
