@@ -139,6 +139,8 @@ void TJPEGImage::DrawStretched(QImage& target, const QRect& place, const QRect& 
         }
         previousRow = sy;
         const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(sy));
+        // Mostly a load and a store a pixel: unrolled, little goes on counting.
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < columns.size(); ++i)
             row[i] = source[columns[i]];
     }
