@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QScopedValueRollback>
+#include <QWindow>
 
 namespace {
 TApplication::TMessageBoxHandler& MessageBoxHandler() {
@@ -32,8 +33,12 @@ void TApplication::RegisterForm(TForm* form) {
         m_mainForm = form;
 }
 
-void TApplication::FormPainted(TForm* form) {
-    if (form == m_mainForm)
+// An expose of a shown window paints it before its handling returns. It is
+// the one paint the main window surely gets: its opaque controls may cover
+// every other part of it.
+void TApplication::NoteMainFormExposed(const QObject* receiver) {
+    const QWindow* window = m_mainForm ? m_mainForm->windowHandle() : nullptr;
+    if (window && receiver == window && window->isExposed())
         m_mainFormPainted = true;
 }
 
@@ -93,5 +98,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     // slips through a Qt handler we do not own.
     bool handled = false;
     Guarded([&] { handled = QApplication::notify(receiver, event); });
+    if (event->type() == QEvent::Expose && !m_mainFormPainted)
+        NoteMainFormExposed(receiver);
     return handled;
 }

@@ -39,7 +39,6 @@ public:
     TForm* MainForm() const { return m_mainForm; }
     // The first form created becomes the main form; closing it ends the program.
     void RegisterForm(TForm* form);
-    void FormPainted(TForm* form);
 
     void SetOnIdle(TIdleEvent handler);
     bool HasIdleHandler() const { return static_cast<bool>(m_onIdle); }
@@ -55,6 +54,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    void NoteMainFormExposed(const QObject* receiver);
     void AboutToBlock();
     void RunIdle();
 

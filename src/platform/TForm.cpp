@@ -94,11 +94,6 @@ void TForm::Activated(bool active) {
         handler(this);
 }
 
-void TForm::ClientPainted() {
-    if (TApplication* app = TApplication::Instance())
-        app->FormPainted(this);
-}
-
 void TForm::closeEvent(QCloseEvent* event) {
     if (IsMainForm()) {
         event->accept();

@@ -69,11 +69,8 @@ public:
     TNotifyEvent OnCreate;
 
 protected:
-    friend class TFormClient;
-
     // The window became active (true) or stopped being active (false).
     virtual void Activated(bool active);
-    virtual void ClientPainted();
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

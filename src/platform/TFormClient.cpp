@@ -12,5 +12,4 @@ TFormClient::TFormClient(TForm* form) : QWidget(form), m_form(form) {
 void TFormClient::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor::fromRgb(ColorToRgb(m_form->Color())));
-    m_form->ClientPainted();
 }
