@@ -1,6 +1,8 @@
 #include "SetupCtrls/TBoardImage.h"
 #include "TestImages.h"
 
+#include <QTest>
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,6 +98,40 @@ TEST_F(BoardImageFixture, APaintThatARingCoversStillCentresTheBoard) {
     EXPECT_EQ(board->pos(), QPoint(100, 29));
     EXPECT_EQ(board->DesignLeft(), 158);
     EXPECT_EQ(board->DesignTop(), 50);
+}
+
+// Counts the paints of its face.
+class CountingBoardImage : public TBoardImage {
+public:
+    using TBoardImage::TBoardImage;
+    int facePaints = 0;
+
+protected:
+    void PaintFace(QImage& surface, const QRect& dirty) override {
+        ++facePaints;
+        TBoardImage::PaintFace(surface, dirty);
+    }
+};
+
+// The board takes its place before the window paints, so showing the window
+// paints the board once, already centred, rather than at its design place
+// first and again at the centre.
+TEST(BoardImageInAWindow, ShowingTheWindowPaintsTheBoardOnceInItsCentredPlace) {
+    QWidget window;
+    window.resize(1000, 800);
+    auto* board = new CountingBoardImage(nullptr);
+    board->setParent(&window);
+    board->SetAutoSize(false);
+    board->setGeometry(158, 50, 600, 542);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(board->pos(), QPoint(200, 129));
+    EXPECT_EQ(board->DesignLeft(), 158);
+    EXPECT_EQ(board->DesignTop(), 50);
+    EXPECT_EQ(board->facePaints, 1);
 }
 
 TEST_F(BoardImageFixture, StaysWhereItIsWithoutCenterOnForm) {

@@ -108,6 +108,29 @@ void TBoardImage::PrepareToPaint() {
     }
 }
 
+// A move inside the paint costs a second paint of the window and, for an
+// opaque control, a copy of its old pixels on the display server with a
+// round trip to it. The window's expose and update requests come just before
+// Qt paints, so the control moves then, while all of it is still to be
+// painted; the step in the paint then finds it in place.
+void TBoardImage::showEvent(QShowEvent* event) {
+    TCustomControl::showEvent(event);
+    QWindow* window = this->window()->windowHandle();
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TBoardImage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest))
+        PrepareToPaint();
+    return TCustomControl::eventFilter(watched, event);
+}
+
 void TBoardImage::PaintFace(QImage& surface, const QRect& dirty) {
     {
         const QScopedValueRollback painting(m_painting, true);

@@ -6,6 +6,7 @@
 #include "platform/TPicture.h"
 
 #include <QPointer>
+#include <QWindow>
 
 // Shows the photograph of the card and carries the highlights as its
 // windowless children. Before every paint it centres itself on its parent
@@ -74,6 +75,9 @@ protected:
     // control on its parent window before anything is drawn.
     void PrepareToPaint() override;
     void PaintFace(QImage& surface, const QRect& dirty) override;
+    void showEvent(QShowEvent* event) override;
+    // Runs the step before each paint also before the window starts painting.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CentreOnParent();
@@ -82,6 +86,7 @@ private:
 
     TPicture m_picture;
     QPointer<TBoardHighlight> m_first;
+    QPointer<QWindow> m_window;
     TMainMenu* m_menu = nullptr;
     double m_aspect = 1.0;
     bool m_positionRecorded = false;
