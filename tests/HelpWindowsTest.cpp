@@ -14,6 +14,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -334,6 +335,24 @@ TEST_F(SupporterFixture, SupportWindowGeometryAndText) {
     EXPECT_EQ(lines[1], QString());
     EXPECT_TRUE(
         lines[2].endsWith(QStringLiteral("have the Taliro product manual and Software Master CD at hand.")));
+}
+
+// The memo opens on the start of its text, with its cursor there and nothing
+// selected, and its text came in without an undo step.
+TEST_F(SupporterFixture, SupportMemoOpensOnTheStartOfItsText) {
+    supporter->BuildWindows();
+    TTechForm* tech = supporter->TechForm();
+    tech->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tech));
+    QCoreApplication::processEvents();
+
+    const QPlainTextEdit* memo = tech->TechMemo;
+    ASSERT_GT(memo->verticalScrollBar()->maximum(), 0) << "the text must be longer than the memo for this test";
+    EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(memo->textCursor().position(), 0);
+    EXPECT_FALSE(memo->textCursor().hasSelection());
+    EXPECT_TRUE(memo->cursorForPosition(QPoint(4, 4)).atStart());
+    EXPECT_FALSE(memo->document()->isUndoAvailable());
 }
 
 TEST_F(SupporterFixture, SupportWindowControlsFollowTheirAnchors) {
