@@ -135,6 +135,67 @@ const TLayerCase LayerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Layers, WindowlessPaintTest, ::testing::ValuesIn(LayerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A child whose pixels tell where in the child they lie, so that a wrong
+// offset shows.
+class TPatternControl : public TGraphicControl {
+public:
+    TPatternControl(TCustomControl* host, const QRect& bounds) : TGraphicControl(nullptr) {
+        SetParentControl(host);
+        SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    }
+
+    static QRgb PixelAt(int x, int y) { return qRgb(x, y, 99); }
+
+protected:
+    void Paint(TControlCanvas& canvas) override {
+        QImage pattern(canvas.Bounds().size(), QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                pattern.setPixel(x, y, PixelAt(x, y));
+        canvas.Draw(pattern);
+    }
+    bool Opaque() const override { return true; }
+};
+
+struct TPlaceCase {
+    const char* name;
+    QRect bounds;
+};
+
+void PrintTo(const TPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowlessClipTest : public ::testing::TestWithParam<TPlaceCase> {};
+
+TEST_P(WindowlessClipTest, AChildPartlyOutsideItsHostShowsItsPartInside) {
+    TRecordingHost host(nullptr);
+    host.resize(100, 80);
+    const QRect bounds = GetParam().bounds;
+    TPatternControl child(&host, bounds);
+    QImage image(host.size(), QImage::Format_RGB32);
+    host.render(&image);
+
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb expected =
+                bounds.contains(x, y) ? TPatternControl::PixelAt(x - bounds.x(), y - bounds.y()) : FaceColor;
+            ASSERT_EQ(image.pixel(x, y), expected) << "at " << x << ", " << y;
+        }
+}
+
+// The host is 100 x 80.
+const TPlaceCase PlaceCases[] = {
+    {"OverTheTopLeftCorner", QRect(-7, -5, 30, 20)},
+    {"OverTheTopRightCorner", QRect(85, -5, 30, 20)},
+    {"OverTheBottomLeftCorner", QRect(-7, 70, 30, 20)},
+    {"OverTheBottomRightCorner", QRect(85, 70, 30, 20)},
+    {"Inside", QRect(10, 10, 30, 20)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, WindowlessClipTest, ::testing::ValuesIn(PlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A parent that counts the mouse moves that reach it.
 class TTrackingParent : public QWidget {
 public:

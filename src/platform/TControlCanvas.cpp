@@ -26,12 +26,16 @@ void TControlCanvas::Draw(const QImage& image) {
         return;
     const QImage source =
         image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    uchar* const surfaceBits = m_surface.bits();
+    const qsizetype sourceStride = source.bytesPerLine();
     const qsizetype surfaceStride = m_surface.bytesPerLine();
-    for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - placed.top())) +
-                           (visible.left() - placed.left());
-        auto* to = reinterpret_cast<QRgb*>(surfaceBits + y * surfaceStride) + visible.left();
+    const uchar* sourceRow = source.constBits() + (visible.top() - placed.top()) * sourceStride +
+                             (visible.left() - placed.left()) * qsizetype(sizeof(QRgb));
+    uchar* surfaceRow =
+        m_surface.bits() + visible.top() * surfaceStride + visible.left() * qsizetype(sizeof(QRgb));
+    for (int rows = visible.height(); rows > 0;
+         --rows, sourceRow += sourceStride, surfaceRow += surfaceStride) {
+        const auto* __restrict from = reinterpret_cast<const QRgb*>(sourceRow);
+        auto* __restrict to = reinterpret_cast<QRgb*>(surfaceRow);
         // The fourth byte of a control's pixels means nothing; the surface keeps it opaque.
         for (int x = 0; x < visible.width(); ++x)
             to[x] = from[x] | 0xFF000000u;
