@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -128,15 +129,16 @@ void EmptyWindowRepaint(benchmark::State& state) {
 }
 BENCHMARK(EmptyWindowRepaint)->UseManualTime();
 
-// The plain Qt way of giving the same feedback, for comparison: a widget that
-// tracks the mouse, and on entering the ring's rectangle repaints that
-// rectangle from a prepared hover look.
+// The plain Qt way of giving the same feedback, for comparison: in a main
+// window of the same size, a widget at the board's place that tracks the
+// mouse and, on entering the ring's rectangle, repaints that rectangle from a
+// prepared hover look.
 class PlainHoverWidget : public QWidget {
 public:
-    PlainHoverWidget() {
+    explicit PlainHoverWidget(QWidget* parent) : QWidget(parent) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(WindowSize);
+        setGeometry(100, 29, 600, 542);
         m_rest = QImage(RingBounds.size(), QImage::Format_RGB32);
         m_rest.fill(Qt::darkGreen);
         m_hover = QImage(RingBounds.size(), QImage::Format_RGB32);
@@ -144,29 +146,44 @@ public:
     }
 
     bool Hovered() const { return m_hovered; }
-    QPoint Inside() const { return Ring().center(); }
-    QPoint Outside() const { return QPoint(110, 39); }
     void SetHovered(bool hovered) {
         if (hovered == m_hovered)
             return;
         m_hovered = hovered;
-        update(Ring());
+        update(RingBounds);
     }
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override { SetHovered(Ring().contains(event->position().toPoint())); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        SetHovered(RingBounds.contains(event->position().toPoint()));
+    }
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::white);
-        painter.drawImage(Ring().topLeft(), m_hovered ? m_hover : m_rest);
+        painter.drawImage(RingBounds.topLeft(), m_hovered ? m_hover : m_rest);
     }
 
 private:
-    static QRect Ring() { return RingBounds.translated(100, 29); }
-
     QImage m_rest;
     QImage m_hover;
     bool m_hovered = false;
+};
+
+class PlainHoverWindow : public QMainWindow {
+public:
+    PlainHoverWindow() {
+        resize(WindowSize);
+        setCentralWidget(new QWidget(this));
+        m_widget = new PlainHoverWidget(centralWidget());
+    }
+
+    bool Hovered() const { return m_widget->Hovered(); }
+    // In window coordinates.
+    QPoint Inside() const { return m_widget->mapTo(this, RingBounds.center()); }
+    QPoint Outside() const { return m_widget->mapTo(this, QPoint(10, 10)); }
+
+private:
+    PlainHoverWidget* m_widget;
 };
 
 void SendMouseMove(QWidget& window, const QPoint& position) {
@@ -176,21 +193,21 @@ void SendMouseMove(QWidget& window, const QPoint& position) {
     QCoreApplication::sendEvent(handle, &move);
 }
 
-[[gnu::noinline]] void PlainHoverStep(PlainHoverWidget& widget) {
-    SendMouseMove(widget, widget.Inside());
+[[gnu::noinline]] void PlainHoverStep(PlainHoverWindow& window) {
+    SendMouseMove(window, window.Inside());
     QCoreApplication::processEvents();
 }
 
 void PlainQtHover(benchmark::State& state) {
-    PlainHoverWidget widget;
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
+    PlainHoverWindow window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was not exposed");
     for (auto _ : state) {
-        TimeStep(state, [&] { PlainHoverStep(widget); });
-        if (!widget.Hovered())
+        TimeStep(state, [&] { PlainHoverStep(window); });
+        if (!window.Hovered())
             state.SkipWithError("the mouse did not reach the ring");
-        SendMouseMove(widget, widget.Outside());
+        SendMouseMove(window, window.Outside());
         QCoreApplication::processEvents();
     }
 }

@@ -11,7 +11,8 @@
 #               frame, beside a repaint of the same rectangle in an empty window
 #               of the same size (medians of 10 repetitions, wall time); and,
 #               with no target, beside a plain Qt widget that gives the same
-#               feedback, mouse event included
+#               feedback from the board's place in a main window, mouse event
+#               included
 #   photograph  decode and stretch to 600 x 542, beside libjpeg-turbo's plain
 #               decode of the same stream (medians of 10 repetitions, CPU time)
 set -euo pipefail
