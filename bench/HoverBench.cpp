@@ -23,6 +23,8 @@ namespace {
 
 const QRect RingBounds(404, 152, 22, 14);
 const QSize WindowSize(800, 600);
+// The board image's design place in its window.
+const QRect BoardBounds(100, 29, 600, 542);
 
 QByteArray BoardPhotograph() {
     QFile file(QStringLiteral(":/template/board.jpg"));
@@ -38,7 +40,7 @@ public:
         m_form.resize(WindowSize);
         m_board = new TBoardImage(&m_form);
         m_board->SetParentComponent(&m_form);
-        m_board->setGeometry(100, 29, 600, 542);
+        m_board->setGeometry(BoardBounds);
         m_board->SetAutoSize(false);
         m_board->SetStretch(true);
         m_board->SetPictureStream(BoardPhotograph());
@@ -119,7 +121,7 @@ void EmptyWindowRepaint(benchmark::State& state) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was not exposed");
-    const QRect dirty = RingBounds.translated(100, 29);
+    const QRect dirty = RingBounds.translated(BoardBounds.topLeft());
     const auto repaint = [&] { RepaintStep(window, dirty); };
     for (auto _ : state) {
         TimeStep(state, repaint);
@@ -138,7 +140,7 @@ public:
     explicit PlainHoverWidget(QWidget* parent) : QWidget(parent) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(100, 29, 600, 542);
+        setGeometry(BoardBounds);
         m_rest = QImage(RingBounds.size(), QImage::Format_RGB32);
         m_rest.fill(Qt::darkGreen);
         m_hover = QImage(RingBounds.size(), QImage::Format_RGB32);

@@ -14,7 +14,6 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -347,7 +346,8 @@ TEST_F(SupporterFixture, SupportMemoOpensOnTheStartOfItsText) {
     QCoreApplication::processEvents();
 
     const QPlainTextEdit* memo = tech->TechMemo;
-    ASSERT_GT(memo->verticalScrollBar()->maximum(), 0) << "the text must be longer than the memo for this test";
+    ASSERT_GT(memo->verticalScrollBar()->maximum(), 0)
+        << "the text must be longer than the memo for this test";
     EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
     EXPECT_EQ(memo->textCursor().position(), 0);
     EXPECT_FALSE(memo->textCursor().hasSelection());

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QWindow>
 #include <cmath>
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomControl(owner) {

@@ -6,7 +6,8 @@
 #include "platform/TPicture.h"
 
 #include <QPointer>
-#include <QWindow>
+
+class QWindow;
 
 // Shows the photograph of the card and carries the highlights as its
 // windowless children. Before every paint it centres itself on its parent
