@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -22,10 +24,21 @@ constexpr TQtOption QtOptions[] = {
     {"sync", false},       {"nograb", false},            {"dograb", false},
 };
 
-void Print(const QString& text, FILE* stream) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    if (!text.endsWith(QLatin1Char('\n')))
-        std::fputc('\n', stream);
+// Prints text as one or more whole lines; false when the stream took it
+// not all, or could not pass it on (a full disk, a closed pipe).
+bool Print(const QString& text, FILE* stream) {
+    QByteArray bytes = text.toLocal8Bit();
+    if (!bytes.endsWith('\n'))
+        bytes += '\n';
+    errno = 0;
+    return std::fputs(bytes.constData(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
+QString WriteError(const QString& program, int error) {
+    QString text = program + QStringLiteral(": write error");
+    if (error != 0)
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return text;
 }
 
 } // namespace
@@ -65,8 +78,17 @@ QStringList TCommandLine::Arguments(int argc, char** argv) {
 }
 
 int TCommandLine::Answer() const {
-    if (m_action != TAction::Run)
-        Print(m_text, m_action == TAction::Fail ? stderr : stdout);
+    if (m_action == TAction::Run)
+        return ExitCode();
+    if (m_action == TAction::Fail) {
+        Print(m_text, stderr);
+        return ExitCode();
+    }
+    // As GNU programs do: an answer that did not reach its reader is a failure.
+    if (!Print(m_text, stdout)) {
+        Print(WriteError(m_program, errno), stderr);
+        return WriteErrorExitCode;
+    }
     return ExitCode();
 }
 
@@ -95,6 +117,10 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     }
     if (!m_parser.positionalArguments().isEmpty()) {
         m_text = UsageError(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
+        return TAction::Fail;
+    }
+    if (m_parser.values(m_sheet).size() > 1) {
+        m_text = UsageError(QStringLiteral("--sheet may be given only once."));
         return TAction::Fail;
     }
     if (m_parser.isSet(m_sheet))

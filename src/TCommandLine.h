@@ -21,6 +21,8 @@ public:
 
     // The exit code of a command line that cannot be obeyed.
     static constexpr int UsageErrorExitCode = 2;
+    // The exit code of a help or version text that could not be written.
+    static constexpr int WriteErrorExitCode = 1;
 
     // arguments[0] is the program as it was started; its file name names the
     // program in the texts.
@@ -39,8 +41,9 @@ public:
     // Qt's platform as chosen with -platform; empty when not chosen there.
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
 
-    // Prints Text() where Action() says and returns ExitCode(); nothing when
-    // the action is Run.
+    // Prints Text() where Action() says and returns ExitCode(), or
+    // WriteErrorExitCode with a message on standard error when the text
+    // could not be written; nothing when the action is Run.
     int Answer() const;
 
 private:

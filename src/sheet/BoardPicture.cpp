@@ -5,10 +5,13 @@
 #include "SetupCtrls/TBoardImage.h"
 
 #include <QPainter>
+#include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace BoardPicture {
 
-QImage AtRest(const TBoardImage& board) {
+QImage Lit(const TBoardImage& board) {
     QImage surface(board.size(), QImage::Format_RGB32);
     surface.fill(QColor::fromRgb(ColorToRgb(clBtnFace)));
     const QRect place = board.PictureRect();
@@ -23,11 +26,27 @@ QImage AtRest(const TBoardImage& board) {
         if (bounds.isEmpty())
             continue;
         QImage ring = surface.copy(bounds);
-        RingBlend::DrawRing(ring, ring.width() - 1, ring.height() - 1, highlight->RestIntensity(),
+        RingBlend::DrawRing(ring, ring.width() - 1, ring.height() - 1, highlight->HoverIntensity(),
                             highlight->RingColor(), false);
         painter.drawImage(bounds.topLeft(), ring);
     }
     return surface;
+}
+
+double Detail(const QImage& picture, const QRect& area) {
+    const QRect inside = area & picture.rect();
+    if (inside.isEmpty())
+        return 0;
+    std::vector<int> greys;
+    greys.reserve(std::size_t(inside.width() * inside.height()));
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            greys.push_back(qGray(picture.pixel(x, y)));
+    const double mean = std::accumulate(greys.begin(), greys.end(), 0.0) / double(greys.size());
+    double spread = 0;
+    for (const int grey : greys)
+        spread += std::abs(grey - mean);
+    return spread / double(greys.size());
 }
 
 } // namespace BoardPicture

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace SheetCommandLine {
 
@@ -36,10 +37,16 @@ QString ChooseAll(const TMainForm& form, const QStringList& settings) {
 
 } // namespace
 
-int Run(int& argc, char** argv, const QString& program, const QString& path, const QStringList& settings) {
-    // The sheet needs fonts and a painter, not a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
+int Run(int argc, char** argv, const QString& program, const QString& path, const QStringList& settings) {
+    // The sheet needs fonts and a painter, not a screen. Qt takes the last
+    // -platform it is given, so one chosen on the command line cannot send
+    // the sheet to a display.
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.end(), {platformOption, offscreen, nullptr});
+    int count = argc + 2;
+    TApplication app(count, arguments.data());
     try {
         TMainForm form;
         if (const QString failure = ChooseAll(form, settings); !failure.isEmpty()) {

@@ -8,10 +8,11 @@ namespace SheetCommandLine {
 // Writes the settings sheet to path from the command line, with no window
 // and no display: the main window is built off screen, each "OPTION=VALUE"
 // of settings is chosen as a user's pick would choose it, and every option
-// not named keeps its first item. Messages go to standard error, headed by
+// not named keeps its first item, whatever platform the command line
+// names. Messages go to standard error, headed by
 // program. Returns the exit code: 0 when the file is written, 2 when a
 // setting names an unknown option or value (no file is touched), 1 when the
 // file cannot be written (none is left behind).
-int Run(int& argc, char** argv, const QString& program, const QString& path, const QStringList& settings);
+int Run(int argc, char** argv, const QString& program, const QString& path, const QStringList& settings);
 
 } // namespace SheetCommandLine

@@ -2,14 +2,16 @@
 
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TApplication.h"
+#include "platform/TComboBox.h"
 #include "sheet/SheetFile.h"
+#include "sheet/SheetOptions.h"
+#include "sheet/SheetPrinter.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -29,6 +31,19 @@ void Fail(const QString& text) {
     TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), QMessageBox::Warning});
 }
 
+// A sheet names one setting per option beside the jumpers that show it; text
+// typed into a box that names none of its items leaves the option with no
+// setting to name. Tells the user so and returns false.
+bool EveryOptionChosen(const TMainForm& form) {
+    const std::optional<SheetOptions::TOptionControls> unchosen = SheetOptions::Unchosen(form);
+    if (!unchosen)
+        return true;
+    Fail(QStringLiteral("\"%1\" has no setting chosen: its box holds text that names none of its items.\n\n"
+                        "Pick one of its items (%2) and try again.")
+             .arg(unchosen->Caption, unchosen->Box->Items().join(QStringLiteral(", "))));
+    return false;
+}
+
 // pci-vrx2t-settings.pdf in the documents folder, or in the home folder
 // where there is no documents folder.
 QString SuggestedPath(const TMainForm& form) {
@@ -41,6 +56,8 @@ QString SuggestedPath(const TMainForm& form) {
 } // namespace
 
 void Save(TMainForm& form) {
+    if (!EveryOptionChosen(form))
+        return;
     const TSettingsSheet sheet = TSettingsSheet::FromForm(form);
     // Qt's own dialog behaves alike on every desktop and under any window manager.
     QFileDialog dialog(&form, QStringLiteral("Save Settings Sheet"), SuggestedPath(form),
@@ -57,6 +74,15 @@ void Save(TMainForm& form) {
 }
 
 void Print(TMainForm& form) {
+    if (!EveryOptionChosen(form))
+        return;
+    if (!SheetPrinter::AnyPrinter()) {
+        TApplication::MessageBox({QStringLiteral("No printer is set up on this computer.\n\n"
+                                                 "Use File, Save Settings Sheet... to write the sheet as a PDF "
+                                                 "file, and print that file where a printer is at hand."),
+                                  QStringLiteral("Settings Sheet"), QMessageBox::Information});
+        return;
+    }
     const TSettingsSheet sheet = TSettingsSheet::FromForm(form);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(TSheetLayout::PageLayout());
@@ -65,19 +91,14 @@ void Print(TMainForm& form) {
     MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The page is what the user chose in the dialog: paper and orientation.
     // Printing to a file writes it whole or not at all, as saving does.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        if (const QString failure = SheetFile::Write(sheet, printer.outputFileName()); !failure.isEmpty())
-            Fail(failure);
-        return;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        Fail(QStringLiteral("The settings sheet could not be printed on \"%1\".").arg(printer.printerName()));
-        return;
-    }
-    sheet.Paint(painter, printer);
-    painter.end();
+    const QString failure =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+            ? SheetFile::Write(sheet, printer.outputFileName(), printer.pageLayout())
+            : SheetPrinter::Print(sheet, printer.printerName(), printer.pageLayout(), printer.copyCount());
+    if (!failure.isEmpty())
+        Fail(failure);
 }
 
 } // namespace SheetCommands

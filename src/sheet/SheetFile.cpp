@@ -1,7 +1,6 @@
 #include "sheet/SheetFile.h"
 
 #include "sheet/TSettingsSheet.h"
-#include "sheet/TSheetLayout.h"
 
 #include <QDir>
 #include <QPainter>
@@ -19,22 +18,26 @@ QString Failure(const QString& path, const QString& reason) {
 
 } // namespace
 
-QString Write(const TSettingsSheet& sheet, const QString& path) {
+QString WritePdf(const TSettingsSheet& sheet, QIODevice& device, const QPageLayout& page) {
+    QPdfWriter writer(&device);
+    writer.setResolution(Resolution);
+    writer.setPageLayout(page);
+    writer.setTitle(sheet.Title());
+    writer.setCreator(sheet.Title());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return QStringLiteral("the PDF could not be started");
+    sheet.Paint(painter, writer);
+    painter.end();
+    return {};
+}
+
+QString Write(const TSettingsSheet& sheet, const QString& path, const QPageLayout& page) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure(path, file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(Resolution);
-        writer.setPageLayout(TSheetLayout::PageLayout());
-        writer.setTitle(sheet.Title());
-        writer.setCreator(sheet.Title());
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return Failure(path, QStringLiteral("the PDF could not be started"));
-        sheet.Paint(painter, writer);
-        painter.end();
-    }
+    if (const QString failure = WritePdf(sheet, file, page); !failure.isEmpty())
+        return Failure(path, failure);
     if (!file.commit())
         return Failure(path, file.errorString());
     return {};

@@ -56,7 +56,7 @@ std::vector<TOptionControls> Controls(const TMainForm& form) {
         if (!box)
             continue;
         titles.insert(highlight->Title());
-        placed.push_back({MenuPlace(form, *highlight), {highlight->PopupCaption(), panel, box}});
+        placed.push_back({MenuPlace(form, *highlight), {highlight->Title(), highlight->PopupCaption(), panel, box}});
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -64,6 +64,33 @@ std::vector<TOptionControls> Controls(const TMainForm& form) {
     for (auto& [place, option] : placed)
         controls.push_back(option);
     return controls;
+}
+
+std::vector<TSheetRing> Rings(const TMainForm& form) {
+    const std::vector<TOptionControls> options = Controls(form);
+    std::vector<TSheetRing> rings;
+    for (const TGraphicControl* control : form.BoardImage1->GraphicControls()) {
+        if (!control->IsClass("TBoardHighlight") || !control->Visible())
+            continue;
+        const auto* highlight = static_cast<const TBoardHighlight*>(control);
+        if (highlight->HighlightType() != htSettings)
+            continue;
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const TOptionControls& o) { return o.Title == highlight->Title(); });
+        if (option != options.end())
+            rings.push_back({highlight->BoundsRect(), int(option - options.begin()) + 1});
+    }
+    return rings;
+}
+
+// Text typed over a choice leaves the box with no item selected while its
+// jumpers still show a setting; an untouched box has neither text nor a
+// selection and reads as its first item.
+std::optional<TOptionControls> Unchosen(const TMainForm& form) {
+    for (const TOptionControls& option : Controls(form))
+        if (option.Box->ItemIndex() < 0 && (option.Box->currentIndex() >= 0 || !option.Box->Text().isEmpty()))
+            return option;
+    return std::nullopt;
 }
 
 QImage JumperPicture(const TGraphicControl& jumper) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "sheet/TSheetOption.h"
+#include "sheet/TSheetRing.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class TBoardHighlight;
@@ -18,6 +20,7 @@ namespace SheetOptions {
 
 // An option's caption and the controls that hold its setting.
 struct TOptionControls {
+    QString Title; // of its highlight group
     QString Caption;
     TRadioPanel* Panel = nullptr;
     TComboBox* Box = nullptr;
@@ -31,6 +34,14 @@ std::vector<TOptionControls> Controls(const TMainForm& form);
 // What the sheet shows of each option. A box without a selection shows its
 // first item, which is what its jumpers show until the user changes them.
 std::vector<TSheetOption> Read(const TMainForm& form);
+
+// Every visible ring of an option on the board, in the board's order of
+// highlights, numbered by its option's place in the Settings menu from 1.
+std::vector<TSheetRing> Rings(const TMainForm& form);
+
+// The first option whose box holds typed text that names none of its items,
+// so that no setting is chosen; nothing when every option has one.
+std::optional<TOptionControls> Unchosen(const TMainForm& form);
 
 // The drawing of a two-pin or three-pin jumper in its present state, as it
 // shows on its panel; a null image for any other control.

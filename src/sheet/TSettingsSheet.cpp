@@ -4,6 +4,7 @@
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TSetupSupporter.h"
 #include "sheet/BoardPicture.h"
+#include "sheet/CalloutPlaces.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 
 namespace {
@@ -48,14 +50,41 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_title = supporter.CardName() + HelpTexts::SeriesSuffix(supporter.bSeries()) +
                     QStringLiteral(" Settings");
     sheet.m_date = QLocale().toString(date, QLocale::LongFormat);
-    sheet.m_board = BoardPicture::AtRest(*form.BoardImage1);
+    sheet.m_board = BoardPicture::Lit(*form.BoardImage1);
     sheet.m_options = SheetOptions::Read(form);
+    sheet.m_rings = SheetOptions::Rings(form);
     return sheet;
 }
 
 TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, QPagedPaintDevice& device) const {
     const int dpi = device.logicalDpiX();
-    return Paint(painter, device.pageLayout().paintRectPixels(dpi).size(), dpi);
+    const QSize printable = device.pageLayout().paintRectPixels(dpi).size();
+    QPageLayout upright = device.pageLayout();
+    upright.setOrientation(QPageLayout::Portrait);
+    const QSize design = upright.paintRectPixels(dpi).size().expandedTo(
+        TSheetLayout::PageLayout().paintRectPixels(dpi).size());
+    if (design == printable)
+        return Paint(painter, printable, dpi);
+
+    const double scale = std::min(double(printable.width()) / design.width(),
+                                  double(printable.height()) / design.height());
+    const QTransform fit = QTransform::fromTranslate((printable.width() - design.width() * scale) / 2, 0)
+                               .scale(scale, scale);
+    painter.save();
+    painter.setTransform(fit, true);
+    TPlaces places = Paint(painter, design, dpi);
+    painter.restore();
+    // Where the parts went on the page the painter paints.
+    places.Board = fit.mapRect(places.Board);
+    for (TSheetRing& ring : places.Rings)
+        ring.Bounds = fit.mapRect(ring.Bounds);
+    for (QRect& callout : places.Callouts)
+        callout = fit.mapRect(callout);
+    for (QList<QRect>& jumpers : places.Jumpers)
+        for (QRect& jumper : jumpers)
+            jumper = fit.mapRect(jumper);
+    places.End = fit.map(QPoint(0, places.End)).y();
+    return places;
 }
 
 TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& printable, int dpi) const {
@@ -72,12 +101,13 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
         painter.drawImage(places.Board.topLeft(), Enlarged(m_board, layout.BoardScale()));
     else
         painter.drawImage(places.Board, m_board);
+    PaintRings(painter, layout, places);
 
     int top = layout.Table().top();
     top += PaintHeader(painter, layout, top);
-    for (const TSheetOption& option : m_options) {
+    for (std::size_t i = 0; i < m_options.size(); ++i) {
         places.Jumpers.emplace_back();
-        top += PaintRow(painter, layout, option, top, places.Jumpers.back());
+        top += PaintRow(painter, layout, m_options[i], int(i) + 1, top, places.Jumpers.back());
     }
     places.End = top + layout.Millimetres(0.3);
     painter.restore();
@@ -94,8 +124,51 @@ void TSettingsSheet::PaintTitle(QPainter& painter, const TSheetLayout& layout) c
     painter.fillRect(QRect(title.left(), title.bottom(), title.width(), layout.Millimetres(0.4)), Qt::black);
 }
 
+// Rings on paper need more than their lit look, which fades on a grey page:
+// each gets a thin dark outline, and a disc with its option's number beside
+// it ties it to its row of the table.
+void TSettingsSheet::PaintRings(QPainter& painter, const TSheetLayout& layout, TPlaces& places) const {
+    const QTransform onPage = QTransform::fromTranslate(places.Board.left(), places.Board.top())
+                                  .scale(double(places.Board.width()) / std::max(1, m_board.width()),
+                                         double(places.Board.height()) / std::max(1, m_board.height()));
+    for (const TSheetRing& ring : m_rings)
+        places.Rings.push_back({onPage.mapRect(ring.Bounds), ring.Number});
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, layout.Millimetres(0.25)));
+    painter.setBrush(Qt::NoBrush);
+    for (const TSheetRing& ring : places.Rings)
+        painter.drawEllipse(ring.Bounds);
+    painter.restore();
+
+    // A number goes where it hides the least of the photograph, so that the
+    // labels printed beside a jumper stay in sight.
+    const QTransform onBoard = onPage.inverted();
+    const auto clutter = [&](const QRect& square) { return BoardPicture::Detail(m_board, onBoard.mapRect(square)); };
+    const int diameter = layout.CalloutDiameter();
+    for (const QPoint& centre :
+         CalloutPlaces::Place(places.Rings, places.Board, diameter, layout.CalloutGap(), clutter))
+        places.Callouts << QRect(centre - QPoint(diameter / 2, diameter / 2), QSize(diameter, diameter));
+    for (qsizetype i = 0; i < places.Callouts.size(); ++i)
+        PaintNumber(painter, layout, places.Callouts[i], places.Rings[std::size_t(i)].Number);
+}
+
+// A number in a white disc with a dark rim, legible on the photograph and in
+// the table alike.
+void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, layout.Millimetres(0.3)));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(disc);
+    painter.setFont(SheetFont(painter, 9, true));
+    painter.drawText(disc, Qt::AlignCenter, QString::number(number));
+    painter.restore();
+}
+
 int TSettingsSheet::PaintHeader(QPainter& painter, const TSheetLayout& layout, int top) const {
-    static const char* const headings[] = {"Option", "Setting", "Jumpers", "Explanation"};
+    static const char* const headings[] = {"No.", "Option", "Setting", "Jumpers", "Explanation"};
     painter.setFont(SheetFont(painter, 9, true));
     const int pad = layout.Padding();
     int height = 0;
@@ -110,16 +183,20 @@ int TSettingsSheet::PaintHeader(QPainter& painter, const TSheetLayout& layout, i
     return height;
 }
 
-int TSettingsSheet::PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int top,
-                             QList<QRect>& jumpers) const {
+int TSettingsSheet::PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option,
+                             int number, int top, QList<QRect>& jumpers) const {
     const int pad = layout.Padding();
     const auto cell = [&](TSheetLayout::TColumn column) {
         return QRect(layout.ColumnLeft(column) + pad, top + pad, layout.ColumnWidth(column) - 2 * pad,
                      layout.Table().height());
     };
+    const QRect numberCell = cell(TSheetLayout::Number);
+    const int diameter = layout.CalloutDiameter();
+    PaintNumber(painter, layout, QRect(numberCell.topLeft(), QSize(diameter, diameter)), number);
+    int height = diameter;
     painter.setPen(Qt::black);
     painter.setFont(SheetFont(painter, 10, true));
-    int height = DrawWrapped(painter, cell(TSheetLayout::Option), option.Caption);
+    height = std::max(height, DrawWrapped(painter, cell(TSheetLayout::Option), option.Caption));
     painter.setFont(SheetFont(painter, 10));
     height = std::max(height, DrawWrapped(painter, cell(TSheetLayout::Setting), option.Value()));
     painter.setFont(SheetFont(painter, 8));

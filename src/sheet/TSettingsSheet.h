@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/TSheetOption.h"
+#include "sheet/TSheetRing.h"
 
 #include <QDate>
 #include <QImage>
@@ -15,8 +16,9 @@ class TMainForm;
 class TSheetLayout;
 
 // The one-page record of the card's settings: the card's name and the date,
-// the board photograph with its rings at rest, and a table of the options
-// with the chosen item, its jumper drawings and its explanation.
+// the board photograph with its rings lit and each ring's option number
+// beside it, and a table of the options by number with the chosen item, its
+// jumper drawings and its explanation.
 class TSettingsSheet {
 public:
     // What the main window shows at this moment; nothing on it changes.
@@ -25,10 +27,14 @@ public:
     const QString& Title() const { return m_title; }
     const QImage& Board() const { return m_board; }
     const std::vector<TSheetOption>& Options() const { return m_options; }
+    // The rings on Board(), in its pixels, with their options' numbers.
+    const std::vector<TSheetRing>& Rings() const { return m_rings; }
 
     // Where the painted parts went, in the painter's coordinates.
     struct TPlaces {
         QRect Board;
+        std::vector<TSheetRing> Rings;     // on the photograph, in Rings()' order
+        QList<QRect> Callouts;             // the numbers' discs, one per ring
         std::vector<QList<QRect>> Jumpers; // per option, left to right
         int End = 0;                       // below the table's last line
     };
@@ -36,17 +42,23 @@ public:
     // starts; dpi is the device's resolution.
     TPlaces Paint(QPainter& painter, const QSize& printable, int dpi) const;
     // Paints the sheet as one page of device, which the painter is active on.
+    // The sheet is laid out for the page upright and at least as large as the
+    // paper it was made for; a landscape or a smaller page holds it whole,
+    // scaled down and centred across.
     TPlaces Paint(QPainter& painter, QPagedPaintDevice& device) const;
 
 private:
     void PaintTitle(QPainter& painter, const TSheetLayout& layout) const;
+    void PaintRings(QPainter& painter, const TSheetLayout& layout, TPlaces& places) const;
     int PaintHeader(QPainter& painter, const TSheetLayout& layout, int top) const;
     // Paints one row of the table from top; returns its height.
-    int PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int top,
+    int PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int number, int top,
                  QList<QRect>& jumpers) const;
+    static void PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number);
 
     QString m_title;
     QString m_date;
     QImage m_board;
     std::vector<TSheetOption> m_options;
+    std::vector<TSheetRing> m_rings;
 };

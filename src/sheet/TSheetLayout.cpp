@@ -17,8 +17,8 @@ constexpr double BoardHeightMm = 118;
 // One pixel of a jumper drawing as printed, near enough; the drawings come
 // out about 11 mm long.
 constexpr double JumperPixelMm = 0.26;
-// The widths of the first three columns; the explanation takes the rest.
-constexpr double ColumnMm[] = {52, 36, 26};
+// The widths of the first four columns; the explanation takes the rest.
+constexpr double ColumnMm[] = {8, 52, 32, 24};
 
 } // namespace
 

@@ -28,8 +28,9 @@ public:
     int JumperScale() const { return m_jumperScale; }
     QRect Table() const { return m_table; }
 
-    // The table's columns: caption, chosen item, jumper drawings, explanation.
-    enum TColumn { Option, Setting, Jumpers, Explanation, ColumnCount };
+    // The table's columns: the option's number, its caption, the chosen
+    // item, the jumper drawings, the explanation.
+    enum TColumn { Number, Option, Setting, Jumpers, Explanation, ColumnCount };
     // The column's left edge and width.
     int ColumnLeft(TColumn column) const;
     int ColumnWidth(TColumn column) const;
@@ -37,6 +38,11 @@ public:
     int Padding() const { return Millimetres(1.5); }
     // The gap between two jumper drawings in one cell.
     int JumperGap() const { return Millimetres(3); }
+    // The discs that carry the options' numbers, on the photograph beside
+    // each ring and in the table: their diameter, and their distance from
+    // their ring.
+    int CalloutDiameter() const { return Millimetres(4); }
+    int CalloutGap() const { return Millimetres(0.6); }
 
 private:
     int m_dpi;
