@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  TAction::WriteSheet},
                       TParseCase{"SheetWithoutItsFile", {QStringLiteral("--sheet")}, TAction::Fail},
                       TParseCase{"SetWithoutSheet", {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")}, TAction::Fail},
+                      TParseCase{"SheetTwice",
+                                 {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet=b.pdf")},
+                                 TAction::Fail},
                       TParseCase{"SheetAndAStrayArgument",
                                  {QStringLiteral("--sheet"), QStringLiteral("card.pdf"), QStringLiteral("x")},
                                  TAction::Fail}),
@@ -160,8 +163,41 @@ INSTANTIATE_TEST_SUITE_P(
         TProcessCase{"UnknownOption", {QStringLiteral("--frobnicate")}, 2, QString(),
                      QStringLiteral("Settings: Unknown option 'frobnicate'\\. Try 'Settings --help'\\.\n")},
         TProcessCase{"StrayArgument", {QStringLiteral("board.jpg")}, 2, QString(),
-                     QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")}),
+                     QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")},
+        TProcessCase{"SheetTwice",
+                     {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet"), QStringLiteral("b.pdf")},
+                     2, QString(), QStringLiteral("Settings: --sheet may be given only once\\. Try 'Settings --help'\\.\n")}),
     [](const ::testing::TestParamInfo<TProcessCase>& info) { return std::string(info.param.name); });
+
+struct TUnwritableOutputCase {
+    const char* name;
+    const char* option;
+};
+
+void PrintTo(const TUnwritableOutputCase& outputCase, std::ostream* os) {
+    *os << outputCase.name;
+}
+
+class UnwritableOutputTest : public ::testing::TestWithParam<TUnwritableOutputCase> {};
+
+// An answer that cannot be written is a failure, as with GNU programs:
+// "--help >/dev/full" must not end as if the help had been read.
+TEST_P(UnwritableOutputTest, EndsWithCodeOneAndSaysWhyOnStandardError) {
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(SETTINGS_BINARY), {QString::fromLatin1(GetParam().option)});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Settings: write error: "))) << error.toStdString();
+    EXPECT_EQ(error.count(u'\n'), 1) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnwritableOutputTest,
+                         ::testing::Values(TUnwritableOutputCase{"Help", "--help"},
+                                           TUnwritableOutputCase{"Version", "--version"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A Wayland session without XWayland, on a system without a working Qt
 // platform plugin for it: Qt gives up while the application object starts.

@@ -1,4 +1,6 @@
+#include "PdfFile.h"
 #include "PopupTestSupport.h"
+#include "PrintServer.h"
 
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -16,14 +18,20 @@
 #include <QPdfWriter>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -165,13 +173,39 @@ TEST_F(SettingsSheetFixture, FollowsTheChoiceThePopupShows) {
               (QList<QImage>{form._422Jumper->Rasters().Output(), form._485Jumper->Rasters().Output()}));
 }
 
-TEST_F(SettingsSheetFixture, BoardPictureIsTheBoardAtRestAndLeavesItAlone) {
+// The board as it shows, with every ring in the look the pointer gives it.
+TEST_F(SettingsSheetFixture, BoardPictureIsTheBoardWithItsRingsLitAndLeavesItAlone) {
     ShowAndWait();
-    const QImage shown = form.BoardImage1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected = form.BoardImage1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&expected);
+    for (const TGraphicControl* control : form.BoardImage1->GraphicControls())
+        if (const auto* highlight = qobject_cast<const TBoardHighlight*>(control)) {
+            ASSERT_EQ(highlight->HoverBitmap().size(), highlight->BoundsRect().size());
+            painter.drawImage(highlight->BoundsRect().topLeft(), highlight->HoverBitmap());
+        }
+    painter.end();
     const QPoint place = form.BoardImage1->pos();
-    const QImage picture = BoardPicture::AtRest(*form.BoardImage1);
-    EXPECT_EQ(picture, shown);
+    const QImage picture = BoardPicture::Lit(*form.BoardImage1);
+    EXPECT_EQ(picture, expected);
     EXPECT_EQ(form.BoardImage1->pos(), place);
+    EXPECT_FALSE(Find<TBoardHighlight>(form, "ClockHighlight")->Hovered());
+}
+
+// Each ring on the sheet carries its option's number, 1 to 4 in the
+// Settings menu's order; both protocol rings carry 1.
+TEST_F(SettingsSheetFixture, RingsCarryTheirOptionsNumberInTheSettingsMenuOrder) {
+    ShowAndWait();
+    const std::vector<TSheetRing> rings = SheetOptions::Rings(form);
+    const std::pair<const char*, int> expected[] = {{"ProtocolHighlight1", 1}, {"ProtocolHighlight2", 1},
+                                                    {"TermoutHighlight", 2},   {"TerminHighlight", 3},
+                                                    {"ClockHighlight", 4}};
+    ASSERT_EQ(rings.size(), std::size(expected));
+    for (const auto& [name, number] : expected) {
+        const QRect bounds = Find<TBoardHighlight>(form, name)->BoundsRect();
+        const auto ring = std::find_if(rings.begin(), rings.end(), [&](const TSheetRing& r) { return r.Bounds == bounds; });
+        ASSERT_NE(ring, rings.end()) << name;
+        EXPECT_EQ(ring->Number, number) << name;
+    }
 }
 
 struct TPaperCase {
@@ -271,14 +305,222 @@ TEST_F(SettingsSheetFixture, AFailedSaveTellsWhyAndChangesNothingElse) {
     EXPECT_TRUE(form._422Jumper->Closed());
 }
 
-TEST_F(SettingsSheetFixture, FilePrintAsksForAPrinterAndACancelPrintsNothing) {
+// Text that names none of a box's items leaves its option with no setting:
+// the sheet would name one setting beside jumpers that show another.
+TEST_F(SettingsSheetFixture, TypedTextThatNamesNoItemStopsSaveAndPrintAndNamesTheOption) {
     ShowAndWait();
-    WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); },
-                             [&](QPrintDialog* dialog) {
-                                 EXPECT_EQ(dialog->parentWidget(), &form);
-                                 dialog->reject();
-                             });
+    OpenPopup("ClockHighlight");
+    form.ClockBox->lineEdit()->selectAll();
+    QTest::keyClicks(form.ClockBox->lineEdit(), QStringLiteral("8X"));
+    ASSERT_EQ(form.ClockBox->ItemIndex(), -1);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P}) {
+        messages.clear();
+        QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+        ASSERT_EQ(messages.size(), 1) << "the command should refuse once";
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("\"Clock Rate\" has no setting chosen")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("1X, 4X"))) << messages[0].toStdString();
+        EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty()) << "no file or print dialog";
+    }
+    EXPECT_EQ(form.ClockBox->Text(), QStringLiteral("8X")) << "the typed text stays for the user to mend";
+}
+
+// The print command against a print server of the test's own with one raw
+// queue, the default one, whose jobs the test reads back.
+class PrintFixture : public SettingsSheetFixture {
+protected:
+    PrintFixture() {
+        server->AddQueue(Queue);
+        server->UseFromHere();
+    }
+
+    // File, Print Settings Sheet..., with answer given to the print dialog.
+    void PrintWith(const std::function<void(QPrintDialog*)>& answer) {
+        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); }, answer);
+    }
+
+    const QString Queue = QStringLiteral("bench-printer");
+    std::optional<TPrintServer> server{std::in_place};
+};
+
+// The dialog's page setup, as a user sets it: the paper from its list and
+// the orientation's button, then OK.
+void ChoosePage(QPrintDialog* dialog, const QString& paper, bool landscape) {
+    auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+    ASSERT_TRUE(properties && properties->isEnabled());
+    bool set = false;
+    std::function<void()> look = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == dialog) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        auto* sizes = modal->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* orientation = modal->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
+                                                                      : QStringLiteral("portrait"));
+        if (sizes && orientation) {
+            const int index = sizes->findText(paper, Qt::MatchStartsWith);
+            sizes->setCurrentIndex(index);
+            orientation->click();
+            set = index >= 0 && orientation->isChecked();
+        }
+        static_cast<QDialog*>(modal)->accept();
+    };
+    QTimer::singleShot(0, look);
+    QTest::mouseClick(properties, Qt::LeftButton);
+    ASSERT_TRUE(set) << "no " << paper.toStdString() << " in the page setup";
+}
+
+TEST_F(PrintFixture, ACancelPrintsNothing) {
+    ShowAndWait();
+    PrintWith([&](QPrintDialog* dialog) {
+        EXPECT_EQ(dialog->parentWidget(), &form);
+        dialog->reject();
+    });
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(server->WaitForJobs(1, 500));
+}
+
+struct TPageCase {
+    const char* Name;
+    const char* Paper;
+    bool Landscape;
+    QSizeF Points;
+};
+
+std::ostream& operator<<(std::ostream& out, const TPageCase& c) {
+    return out << c.Name;
+}
+
+class PrintPage : public PrintFixture, public ::testing::WithParamInterface<TPageCase> {};
+
+// One job of one page of the paper and orientation chosen, with the whole
+// sheet on it and the settings the window shows.
+TEST_P(PrintPage, SendsOneJobOfThePageChosenInTheDialog) {
+    ShowAndWait();
+    OpenPopup("ProtocolHighlight1");
+    QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
+    PrintWith([&](QPrintDialog* dialog) {
+        ChoosePage(dialog, QString::fromLatin1(GetParam().Paper), GetParam().Landscape);
+        dialog->accept();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    ASSERT_EQ(server->JobFiles().size(), 1);
+    const QString job = server->JobFiles().constFirst();
+    EXPECT_EQ(PdfFile::Pages(job), 1);
+    const QSizeF page = PdfFile::PageSize(job);
+    EXPECT_NEAR(page.width(), GetParam().Points.width(), 1.0);
+    EXPECT_NEAR(page.height(), GetParam().Points.height(), 1.0);
+    const QString text = PdfFile::Text(job);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
+        << text.toStdString();
+    for (const QString& caption : MenuOrder)
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " is not on the page";
+    EXPECT_TRUE(text.contains(QStringLiteral("factory."))) << "the table's last line is not on the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PrintPage,
+                         ::testing::Values(TPageCase{"A4", "A4", false, {595.3, 841.9}},
+                                           TPageCase{"Letter", "Letter", false, {612, 792}},
+                                           TPageCase{"A4Landscape", "A4", true, {841.9, 595.3}},
+                                           TPageCase{"LetterLandscape", "Letter", true, {792, 612}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TRefusalCase {
+    const char* Name;
+    std::function<void(std::optional<TPrintServer>& server, const QString& queue)> Refuse;
+    const char* Reason; // as the server's library words it
+};
+
+std::ostream& operator<<(std::ostream& out, const TRefusalCase& c) {
+    return out << c.Name;
+}
+
+class RefusedPrint : public PrintFixture, public ::testing::WithParamInterface<TRefusalCase> {};
+
+// What goes wrong between the dialog and the server is told in one message
+// that names the printer and the server's reason; nothing else changes.
+TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
+    ShowAndWait();
+    OpenPopup("ProtocolHighlight1");
+    QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
+    PrintWith([&](QPrintDialog* dialog) {
+        GetParam().Refuse(server, Queue);
+        dialog->accept();
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(GetParam().Reason), Qt::CaseInsensitive))
+        << messages[0].toStdString();
+    if (server) {
+        EXPECT_TRUE(server->JobFiles().isEmpty());
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.ProtocolBox->ItemIndex(), 1);
+    EXPECT_TRUE(form._422Jumper->Closed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedPrint,
+    ::testing::Values(
+        TRefusalCase{"QueueNotAcceptingJobs",
+                     [](std::optional<TPrintServer>& server, const QString& queue) {
+                         server->Reject(queue, QStringLiteral("Out of paper"));
+                     },
+                     "is not accepting jobs"},
+        TRefusalCase{"PrinterGone",
+                     [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
+                     "does not exist"},
+        TRefusalCase{"ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
+                     "cannot be reached"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
+    ShowAndWait();
+    server->Reject(Queue, QStringLiteral("Out of paper"));
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_EQ(messages.size(), 1);
+    server->Accept(Queue);
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    EXPECT_EQ(server->JobFiles().size(), 1);
+}
+
+TEST_F(PrintFixture, WithoutAnyPrinterSaysSoAndPointsToSaving) {
+    ShowAndWait();
+    server->RemoveQueue(Queue);
+    FileCommand("&Print Settings Sheet...")->Action()->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("No printer is set up"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Save Settings Sheet"))) << messages[0].toStdString();
+    EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+}
+
+// "Print to File" in the dialog writes the page chosen there into the file.
+TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    PrintWith([&](QPrintDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && file);
+        printers->setCurrentIndex(printers->count() - 1);
+        ASSERT_TRUE(printers->currentText().contains(QStringLiteral("File"))) << printers->currentText().toStdString();
+        file->setText(path);
+        ChoosePage(dialog, QStringLiteral("Letter"), true);
+        dialog->accept();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("printed.pdf")});
+    EXPECT_EQ(PdfFile::Pages(path), 1);
+    EXPECT_NEAR(PdfFile::PageSize(path).width(), 792, 1.0);
+    EXPECT_TRUE(server->JobFiles().isEmpty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "PdfFile.h"
 #include "SetupCtrls/TTwoJumper.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 
@@ -43,41 +46,18 @@ TRun RunProgram(const QStringList& arguments) {
     return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
 }
 
-QByteArray Tool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        throw std::runtime_error(tool.toStdString() + " failed: " + process.readAllStandardError().toStdString());
-    return process.readAllStandardOutput();
-}
-
-// The PDF's text, laid out as on the page.
-QString PdfText(const QString& path) {
-    return QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
-}
-
-int PdfPages(const QString& path) {
-    const QString info = QString::fromUtf8(Tool(QStringLiteral("pdfinfo"), {path}));
-    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
-}
-
-// The page as poppler renders it at the sheet's own resolution.
-QImage Rendered(const QString& path, const QString& folder) {
-    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
-    Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(SheetFile::Resolution),
-                                      QStringLiteral("-png"), QStringLiteral("-singlefile"), path, stem});
-    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
 // Whether each pixel of picture shows as the middle of its square of
-// factor x factor pixels at place on the page.
-::testing::AssertionResult ShowsEnlarged(const QImage& page, const QRect& place, const QImage& picture,
-                                         int factor) {
+// factor x factor pixels at place on the page, but where something drawn
+// over the picture covers that middle.
+::testing::AssertionResult ShowsEnlarged(const QImage& page, const QRect& place, const QImage& picture, int factor,
+                                         const QList<QRect>& covered = {}) {
     if (place.size() != picture.size() * factor)
         return ::testing::AssertionFailure() << "the place does not fit the picture";
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QPoint on = place.topLeft() + QPoint(x, y) * factor + QPoint(factor / 2, factor / 2);
+            if (std::any_of(covered.begin(), covered.end(), [&](const QRect& rect) { return rect.contains(on); }))
+                continue;
             if ((page.pixel(on) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF))
                 return ::testing::AssertionFailure()
                        << "pixel " << x << "," << y << " shows as " << std::hex << page.pixel(on) << " instead of "
@@ -113,8 +93,8 @@ TEST_P(SheetFromCommandLine, WritesOnePageWithEveryOptionAndItsValue) {
     const TRun run = RunProgram(Arguments(path));
     ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(run.Errors, QString());
-    EXPECT_EQ(PdfPages(path), 1);
-    const QString text = PdfText(path);
+    EXPECT_EQ(PdfFile::Pages(path), 1);
+    const QString text = PdfFile::Text(path);
     EXPECT_TRUE(text.contains(QStringLiteral("PCI-VRX2T Series Settings"))) << text.toStdString();
     for (qsizetype i = 0; i < Captions.size(); ++i) {
         // The caption, then the value in the next column.
@@ -145,6 +125,58 @@ INSTANTIATE_TEST_SUITE_P(
                    {"RS-485", "Termination on", "Termination on", "1X"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The sheet that the command line writes for these settings, built here in
+// the same way, and where its parts went on the page, in device pixels of
+// the page at the sheet's resolution.
+struct TSheetHere {
+    TSheetHere(const QStringList& settings) {
+        for (const QString& setting : settings)
+            EXPECT_EQ(SheetOptions::Choose(form, setting.section(u'=', 0, 0), setting.section(u'=', 1)), QString());
+        sheet = TSettingsSheet::FromForm(form);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(SheetFile::Resolution);
+        writer.setPageLayout(TSheetLayout::PageLayout());
+        QPainter painter(&writer);
+        places = sheet.Paint(painter, writer);
+        painter.end();
+        page = writer.pageLayout();
+        // The places start at the printable area's corner; the page at the paper's.
+        const QPoint origin = page.paintRectPixels(SheetFile::Resolution).topLeft();
+        places.Board.translate(origin);
+        for (TSheetRing& ring : places.Rings)
+            ring.Bounds.translate(origin);
+        for (QRect& callout : places.Callouts)
+            callout.translate(origin);
+        for (QList<QRect>& jumpers : places.Jumpers)
+            for (QRect& jumper : jumpers)
+                jumper.translate(origin);
+    }
+
+    TSheetLayout Layout() const {
+        return TSheetLayout(page.paintRectPixels(SheetFile::Resolution).size(), SheetFile::Resolution,
+                            sheet.Board().size());
+    }
+
+    TMainForm form;
+    TSettingsSheet sheet = TSettingsSheet::FromForm(form);
+    TSettingsSheet::TPlaces places;
+    QPageLayout page;
+};
+
+// A rectangle on the page in device pixels, in points as poppler gives them.
+QRectF InPoints(const QRect& pixels) {
+    const double scale = 72.0 / SheetFile::Resolution;
+    return QRectF(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale, pixels.height() * scale);
+}
+
+double Distance(const QPointF& point, const QRectF& rect) {
+    const double dx = std::max({rect.left() - point.x(), 0.0, point.x() - rect.right()});
+    const double dy = std::max({rect.top() - point.y(), 0.0, point.y() - rect.bottom()});
+    return std::hypot(dx, dy);
+}
+
 // The page as the program draws it, against the same sheet built here: the
 // photograph stands where the layout puts it, and the protocol jumpers are
 // the popup's rasters, enlarged.
@@ -154,44 +186,119 @@ TEST(SheetPage, ShowsThePhotographAndThePopupsJumperDrawingsWhereTheLayoutPutsTh
     const TRun run = RunProgram({QStringLiteral("--sheet"), path, QStringLiteral("--set"),
                                  QStringLiteral("Communication Protocol=RS-422")});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    const QImage page = Rendered(path, folder.path());
+    const QImage page = PdfFile::Rendered(path, SheetFile::Resolution, folder.path());
 
-    TMainForm form;
-    ASSERT_EQ(SheetOptions::Choose(form, QStringLiteral("Communication Protocol"), QStringLiteral("RS-422")),
-              QString());
-    const TSettingsSheet sheet = TSettingsSheet::FromForm(form);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(SheetFile::Resolution);
-    writer.setPageLayout(TSheetLayout::PageLayout());
-    QPainter painter(&writer);
-    TSettingsSheet::TPlaces places = sheet.Paint(painter, writer);
-    painter.end();
-    const QPoint origin = writer.pageLayout().paintRectPixels(SheetFile::Resolution).topLeft();
-    ASSERT_EQ(page.size(), writer.pageLayout().fullRectPixels(SheetFile::Resolution).size());
-
-    const TSheetLayout layout(writer.pageLayout().paintRectPixels(SheetFile::Resolution).size(),
-                              SheetFile::Resolution, sheet.Board().size());
+    TSheetHere here({QStringLiteral("Communication Protocol=RS-422")});
+    const TSettingsSheet::TPlaces& places = here.places;
+    ASSERT_EQ(page.size(), here.page.fullRectPixels(SheetFile::Resolution).size());
+    const TSheetLayout layout = here.Layout();
     ASSERT_GE(layout.BoardScale(), 2) << "the photograph is enlarged by a whole factor";
-    EXPECT_TRUE(ShowsEnlarged(page, places.Board.translated(origin), sheet.Board(), layout.BoardScale()));
+    // Only the numbers' discs and the rings' outlines lie over the photograph.
+    QList<QRect> covered;
+    const int pen = layout.Millimetres(0.3);
+    for (const QRect& callout : places.Callouts)
+        covered << callout.adjusted(-pen, -pen, pen, pen);
+    for (const TSheetRing& ring : places.Rings)
+        covered << ring.Bounds.adjusted(-pen, -pen, pen, pen);
+    EXPECT_TRUE(ShowsEnlarged(page, places.Board, here.sheet.Board(), layout.BoardScale(), covered));
     // White paper around it.
-    const QRect around = places.Board.translated(origin).adjusted(-3, -3, 3, 3);
+    const QRect around = places.Board.adjusted(-3, -3, 3, 3);
     for (const QPoint corner : {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
         EXPECT_EQ(page.pixel(corner) & 0xFFFFFF, 0xFFFFFFu);
 
     // The popup draws the jumpers it shows; the sheet shows the same.
+    TMainForm& form = here.form;
     auto* highlight = dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("ProtocolHighlight1")));
     highlight->ShowPopup();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(highlight->Popup()));
     highlight->Popup()->repaint();
     ASSERT_EQ(places.Jumpers.size(), 4u);
     ASSERT_EQ(places.Jumpers[0].size(), 2);
-    EXPECT_TRUE(ShowsEnlarged(page, places.Jumpers[0][0].translated(origin), form._422Jumper->Rasters().Output(),
-                              layout.JumperScale()));
-    EXPECT_TRUE(ShowsEnlarged(page, places.Jumpers[0][1].translated(origin), form._485Jumper->Rasters().Output(),
-                              layout.JumperScale()));
+    EXPECT_TRUE(ShowsEnlarged(page, places.Jumpers[0][0], form._422Jumper->Rasters().Output(), layout.JumperScale()));
+    EXPECT_TRUE(ShowsEnlarged(page, places.Jumpers[0][1], form._485Jumper->Rasters().Output(), layout.JumperScale()));
     highlight->Popup()->close();
+}
+
+// On paper the rings must stand out of the photograph, in colour and in
+// black and white: a dark outline around each, and the lit ring inside it.
+TEST(SheetPage, EveryRingStandsOutOfThePhotograph) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    ASSERT_EQ(RunProgram({QStringLiteral("--sheet"), path}).ExitCode, 0);
+    const QImage page = PdfFile::Rendered(path, SheetFile::Resolution, folder.path());
+    const TSheetHere here({});
+    // The outline covers the ring's outer pixels; the middle of its second
+    // column of photograph pixels shows the lit ring.
+    const int inset = here.Layout().BoardScale() * 3 / 2;
+    const int outside = here.Layout().Millimetres(0.5);
+    ASSERT_EQ(here.places.Rings.size(), 5u);
+    for (const TSheetRing& ring : here.places.Rings) {
+        const QPoint middleLeft(ring.Bounds.left(), ring.Bounds.center().y());
+        EXPECT_LT(qGray(page.pixel(middleLeft)), 40) << "no dark outline at " << middleLeft.x() << "," << middleLeft.y();
+        const QRgb lit = page.pixel(middleLeft + QPoint(inset, 0));
+        const QRgb board = page.pixel(middleLeft - QPoint(outside, 0));
+        EXPECT_TRUE(qRed(lit) > 150 && qGreen(lit) > 150 && qBlue(lit) < 80) << "not lit yellow: " << std::hex << lit;
+        EXPECT_GT(qGray(lit), qGray(board) + 30) << "the lit ring is not lighter than the board beside it";
+    }
+}
+
+// Each number on the photograph stands beside its own ring, nearer to it
+// than to any other option's ring and over none, and each row of the table
+// starts with its number: a reader finds "3" in both at a glance.
+TEST(SheetPage, EachNumberStandsBesideItsOwnRingAndStartsItsRow) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    ASSERT_EQ(RunProgram({QStringLiteral("--sheet"), path}).ExitCode, 0);
+    const QList<PdfFile::TWord> words = PdfFile::Words(path);
+    const TSheetHere here({});
+    const QRectF board = InPoints(here.places.Board);
+
+    QList<PdfFile::TWord> onBoard;
+    for (const PdfFile::TWord& word : words)
+        if (board.contains(word.Box.center()))
+            onBoard << word;
+    ASSERT_EQ(onBoard.size(), qsizetype(here.places.Rings.size())) << "one number per ring on the photograph";
+    for (const TSheetRing& ring : here.places.Rings) {
+        const QRectF own = InPoints(ring.Bounds);
+        const auto number = std::find_if(onBoard.begin(), onBoard.end(), [&](const PdfFile::TWord& word) {
+            if (word.Text != QString::number(ring.Number))
+                return false;
+            for (const TSheetRing& other : here.places.Rings)
+                if (other.Number != ring.Number &&
+                    Distance(word.Box.center(), InPoints(other.Bounds)) <= Distance(word.Box.center(), own))
+                    return false;
+            return true;
+        });
+        ASSERT_NE(number, onBoard.end()) << "no " << ring.Number << " nearest to its ring";
+        EXPECT_LT(Distance(number->Box.center(), own), 20) << "the number stands beside its ring, in points";
+        for (const TSheetRing& any : here.places.Rings)
+            EXPECT_FALSE(number->Box.intersects(InPoints(any.Bounds))) << "a number covers a ring";
+    }
+
+    // The table: the first word of each option's line is its number.
+    for (qsizetype i = 0; i < Captions.size(); ++i) {
+        const QString first = Captions[i].section(u' ', 0, 0);
+        const auto caption = std::find_if(words.begin(), words.end(), [&](const PdfFile::TWord& word) {
+            return word.Text == first && word.Box.top() > board.bottom();
+        });
+        ASSERT_NE(caption, words.end()) << first.toStdString();
+        const PdfFile::TWord* start = &*caption;
+        for (const PdfFile::TWord& word : words)
+            if (std::abs(word.Box.center().y() - caption->Box.center().y()) < caption->Box.height() &&
+                word.Box.left() < start->Box.left())
+                start = &word;
+        EXPECT_EQ(start->Text, QString::number(i + 1)) << Captions[i].toStdString();
+    }
+}
+
+// Qt takes a platform from the command line before its environment; the
+// sheet needs none and is written without a display whatever is named.
+TEST(SheetPlatform, QtsPlatformOptionDoesNotSendTheSheetToADisplay) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    const TRun run = RunProgram({QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--sheet"), path});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(PdfFile::Pages(path), 1);
 }
 
 struct TBadCase {

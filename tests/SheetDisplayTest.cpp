@@ -1,3 +1,5 @@
+#include "PdfFile.h"
+#include "PrintServer.h"
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
@@ -44,13 +46,6 @@ qsizetype StackingPlace(const QString& windowId) {
     return -1;
 }
 
-QString PdfText(const QString& path) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    tool.waitForFinished();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
 TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     const QPoint rest = ProgramOnScreen::ParkPointer();
     QTemporaryDir folder;
@@ -93,11 +88,53 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && !RealDisplay::Viewable(dialog); }, 20000))
         << "no sheet at " << path.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("bench-card.pdf")});
-    const QString text = PdfText(path);
+    const QString text = PdfFile::Text(path);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
         << text.toStdString();
 
     // The program goes on, and File, Exit still ends it.
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+}
+
+// File, Print Settings Sheet..., Enter in the print dialog.
+void PrintFromTheFileMenu(TRunningProgram& program, const QString& mainWindow) {
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("p")});
+    const QString dialog = program.WaitForWindow(QStringLiteral("Print"), 10000);
+    RealDisplay::PressKeys(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(dialog); }, 10000));
+}
+
+// A print server of the test's own, as a user's system has one: the job
+// arrives as one page with the settings on it; a queue that refuses jobs
+// gets a message, and once it takes jobs again the next print arrives.
+TEST(SheetDisplay, PrintOnAPrintServersQueueAndBeToldWhenItRefuses) {
+    const QString queue = QStringLiteral("bench-printer");
+    TPrintServer server;
+    server.AddQueue(queue);
+    server.UseFromHere();
+    ProgramOnScreen::ParkPointer();
+    TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
+    const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
+
+    PrintFromTheFileMenu(program, mainWindow);
+    ASSERT_TRUE(server.WaitForJobs(1)) << "no job arrived";
+    const QString job = server.JobFiles().constFirst();
+    EXPECT_EQ(PdfFile::Pages(job), 1);
+    const QString text = PdfFile::Text(job);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Clock Rate\\s+1X\\s")).match(text).hasMatch()) << text.toStdString();
+
+    server.Reject(queue, QStringLiteral("Out of paper"));
+    PrintFromTheFileMenu(program, mainWindow);
+    const QString message = program.WaitForWindow(QStringLiteral("Settings Sheet"), 10000);
+    EXPECT_EQ(server.JobFiles().size(), 1) << "a refused print left a job";
+    RealDisplay::PressKeys(message, {QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(message); }, 10000));
+
+    server.Accept(queue);
+    PrintFromTheFileMenu(program, mainWindow);
+    EXPECT_TRUE(server.WaitForJobs(2)) << "the program did not go on printing";
+
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
     EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
 }

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <cups/cups.h>
 
 namespace SheetPrinter {
@@ -17,9 +18,38 @@ QString Failure(const QString& printer, const QString& reason) {
     return QStringLiteral("The settings sheet could not be printed on \"%1\": %2.").arg(printer, reason);
 }
 
+// The reason the server gave for the last request, without its full stop.
 QString ServerReason() {
-    const QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
     return reason.isEmpty() ? QStringLiteral("the print server gave no reason") : reason;
+}
+
+// A job sent to a server that is not running, or to a queue that is gone, is
+// refused with the same bare "No such file or directory"; asking first tells
+// the user which of the two it is. Each returns why the job cannot go, or
+// nothing.
+QString ServerUnreachable() {
+    // Made without connecting, so that a failed connection leaves its reason.
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    if (!http)
+        return QStringLiteral("the print server at \"%1\" is unknown").arg(QString::fromLocal8Bit(cupsServer()));
+    QString unreachable;
+    if (httpReconnect2(http, 30000, nullptr) != 0)
+        unreachable = QStringLiteral("the print server at \"%1\" cannot be reached (%2)")
+                          .arg(QString::fromLocal8Bit(cupsServer()), QString::fromLocal8Bit(std::strerror(httpError(http))));
+    httpClose(http);
+    return unreachable;
+}
+
+QString QueueMissing(const QByteArray& queue) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    if (dest) {
+        cupsFreeDests(1, dest);
+        return {};
+    }
+    return ServerReason();
 }
 
 // A queue's name without the instance that may follow it after a slash;
@@ -45,11 +75,16 @@ QString Print(const TSettingsSheet& sheet, const QString& printer, const QPageLa
     if (!file.flush())
         return Failure(printer, file.errorString());
 
+    const QByteArray queue = QueueName(printer);
+    if (const QString unreachable = ServerUnreachable(); !unreachable.isEmpty())
+        return Failure(printer, unreachable);
+    if (const QString missing = QueueMissing(queue); !missing.isEmpty())
+        return Failure(printer, missing);
     int count = 0;
     cups_option_t* options = nullptr;
     if (copies > 1)
         count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, QueueName(printer).constData(),
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(),
                                    QFile::encodeName(file.fileName()).constData(), sheet.Title().toUtf8().constData(),
                                    count, options);
     cupsFreeOptions(count, options);

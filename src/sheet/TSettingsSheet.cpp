@@ -61,8 +61,7 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, QPagedPaintDevi
     const QSize printable = device.pageLayout().paintRectPixels(dpi).size();
     QPageLayout upright = device.pageLayout();
     upright.setOrientation(QPageLayout::Portrait);
-    const QSize design = upright.paintRectPixels(dpi).size().expandedTo(
-        TSheetLayout::PageLayout().paintRectPixels(dpi).size());
+    const QSize design = upright.paintRectPixels(dpi).size().expandedTo(TSheetLayout::LeastPrintable(dpi));
     if (design == printable)
         return Paint(painter, printable, dpi);
 

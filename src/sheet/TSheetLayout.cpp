@@ -56,6 +56,12 @@ QPageLayout TSheetLayout::PageLayout(const QLocale& locale) {
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0.6, 0.6, 0.6, 0.6), QPageLayout::Inch);
 }
 
+QSize TSheetLayout::LeastPrintable(int dpi) {
+    const QSize a4 = PageLayout(QLocale(QLocale::German, QLocale::Germany)).paintRectPixels(dpi).size();
+    const QSize letter = PageLayout(QLocale(QLocale::English, QLocale::UnitedStates)).paintRectPixels(dpi).size();
+    return a4.boundedTo(letter);
+}
+
 int TSheetLayout::Millimetres(double mm) const {
     return JumperRaster::Nearest(mm * m_dpi / 25.4);
 }

@@ -15,6 +15,9 @@ public:
 
     // One page, portrait: Letter where the locale measures in US units, else A4.
     static QPageLayout PageLayout(const QLocale& locale = QLocale());
+    // The least printable area, at dpi, that holds the whole sheet as laid
+    // out: what both pages of PageLayout(), A4 and Letter, have.
+    static QSize LeastPrintable(int dpi);
 
     // The length in device pixels of mm millimetres.
     int Millimetres(double mm) const;

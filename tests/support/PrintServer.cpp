@@ -1,0 +1,139 @@
+#include "PrintServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+
+#include <cups/cups.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
+
+void WriteFile(const QString& path, const QStringList& lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(u'\n').toUtf8() + '\n') < 0)
+        Fail(QStringLiteral("cannot write ") + path);
+}
+
+// The administration tools live in sbin, which a plain user's PATH may lack.
+QString SbinTool(const QString& name) {
+    for (const char* folder : {"/usr/sbin/", "/usr/bin/"})
+        if (QFile::exists(QLatin1String(folder) + name))
+            return QLatin1String(folder) + name;
+    return name;
+}
+
+} // namespace
+
+TPrintServer::TPrintServer() {
+    if (!m_root.isValid())
+        Fail(QStringLiteral("no folder for the print server"));
+    // cupsd runs its helpers as User and checks that its folders are theirs
+    // to read; root runs them as the system's printing user.
+    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const char* folder : {"spool", "cache", "state", "tmp", "log"})
+        QDir(m_root.path()).mkpath(QLatin1String(folder));
+    WriteConfiguration();
+    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_daemon.start(SbinTool(QStringLiteral("cupsd")),
+                   {QStringLiteral("-f"), QStringLiteral("-c"), m_root.filePath(QStringLiteral("cupsd.conf")),
+                    QStringLiteral("-s"), m_root.filePath(QStringLiteral("cups-files.conf"))});
+    if (!m_daemon.waitForStarted())
+        Fail(QStringLiteral("cupsd does not start; is the package cups-daemon installed?"));
+    // The server answers once its socket takes connections.
+    const QDeadlineTimer deadline(20000);
+    while (!QFile::exists(Socket()) && !deadline.hasExpired() && m_daemon.state() == QProcess::Running)
+        QThread::msleep(20);
+    if (!QFile::exists(Socket()))
+        Fail(QStringLiteral("cupsd did not open its socket; its log is in ") + m_root.filePath(QStringLiteral("log")));
+}
+
+TPrintServer::~TPrintServer() {
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(5000))
+        m_daemon.kill();
+    m_daemon.waitForFinished(5000);
+    // The spool holds files of the server's own user; a plain user's
+    // temporary folder still goes, as everything in it is the user's.
+}
+
+QString TPrintServer::Socket() const {
+    return m_root.filePath(QStringLiteral("cups.sock"));
+}
+
+void TPrintServer::UseFromHere() const {
+    qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+    // The library keeps the server it found first; this makes it look again.
+    cupsSetServer(nullptr);
+}
+
+void TPrintServer::WriteConfiguration() const {
+    const bool root = geteuid() == 0;
+    const QString user = root ? QStringLiteral("lp") : qEnvironmentVariable("USER");
+    WriteFile(m_root.filePath(QStringLiteral("cups-files.conf")),
+              {QStringLiteral("ServerRoot ") + m_root.path(),
+               QStringLiteral("RequestRoot ") + m_root.filePath(QStringLiteral("spool")),
+               QStringLiteral("CacheDir ") + m_root.filePath(QStringLiteral("cache")),
+               QStringLiteral("StateDir ") + m_root.filePath(QStringLiteral("state")),
+               QStringLiteral("TempDir ") + m_root.filePath(QStringLiteral("tmp")),
+               QStringLiteral("AccessLog ") + m_root.filePath(QStringLiteral("log/access_log")),
+               QStringLiteral("ErrorLog ") + m_root.filePath(QStringLiteral("log/error_log")),
+               QStringLiteral("PageLog ") + m_root.filePath(QStringLiteral("log/page_log")),
+               QStringLiteral("User ") + user, QStringLiteral("FileDevice Yes")});
+    WriteFile(m_root.filePath(QStringLiteral("cupsd.conf")),
+              {QStringLiteral("Listen ") + Socket(), QStringLiteral("LogLevel warn"),
+               QStringLiteral("PreserveJobFiles Yes"), QStringLiteral("WebInterface No"),
+               QStringLiteral("Browsing No"), QStringLiteral("<Location />"), QStringLiteral("  Order allow,deny"),
+               QStringLiteral("  Allow all"), QStringLiteral("</Location>")});
+}
+
+void TPrintServer::Admin(const QString& tool, const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), Socket());
+    process.setProcessEnvironment(environment);
+    process.start(SbinTool(tool), arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        Fail(tool + QStringLiteral(" ") + arguments.join(u' ') + QStringLiteral(" failed: ") +
+             QString::fromLocal8Bit(process.readAllStandardError()));
+}
+
+void TPrintServer::AddQueue(const QString& name) {
+    // A raw queue on the null device: the job's file stays in the spool as sent.
+    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                      QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")});
+    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+void TPrintServer::RemoveQueue(const QString& name) {
+    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+}
+
+void TPrintServer::Reject(const QString& name, const QString& reason) {
+    Admin(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, name});
+}
+
+void TPrintServer::Accept(const QString& name) {
+    Admin(QStringLiteral("cupsaccept"), {name});
+}
+
+QStringList TPrintServer::JobFiles() const {
+    const QDir spool(m_root.filePath(QStringLiteral("spool")));
+    QStringList files;
+    for (const QString& name : spool.entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name))
+        files << spool.filePath(name);
+    return files;
+}
+
+bool TPrintServer::WaitForJobs(int count, int timeoutMs) const {
+    return QTest::qWaitFor([&] { return JobFiles().size() >= count; }, timeoutMs);
+}

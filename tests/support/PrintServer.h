@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QProcess>
+
+// A print server of the test's own: the system's cupsd with a configuration
+// folder of its own, reached through a Unix socket in that folder, so that
+// nothing of the machine's printing is touched. Its queues are raw: the
+// server keeps each job's file, unchanged, in its spool folder.
+// Every function throws std::runtime_error when the server or a tool fails.
+class TPrintServer {
+public:
+    TPrintServer();
+    ~TPrintServer();
+    TPrintServer(const TPrintServer&) = delete;
+    TPrintServer& operator=(const TPrintServer&) = delete;
+
+    // The value of CUPS_SERVER that reaches this server.
+    QString Socket() const;
+    // Points this process's own print server library, and the programs it
+    // starts from now on, at this server.
+    void UseFromHere() const;
+
+    // Adds a raw queue that accepts jobs and makes it the default one.
+    void AddQueue(const QString& name);
+    // Takes the queue away, as an administrator deleting a printer does.
+    void RemoveQueue(const QString& name);
+    // Makes the queue refuse new jobs with reason, or take them again.
+    void Reject(const QString& name, const QString& reason);
+    void Accept(const QString& name);
+
+    // The files of the jobs the server has taken, oldest first.
+    QStringList JobFiles() const;
+    // Waits until the server holds count job files; false when it does not
+    // within the time.
+    bool WaitForJobs(int count, int timeoutMs = 20000) const;
+
+private:
+    void Admin(const QString& tool, const QStringList& arguments) const;
+    void WriteConfiguration() const;
+
+    QTemporaryDir m_root;
+    QProcess m_daemon;
+};
