@@ -420,6 +420,9 @@ TEST_P(PrintPage, SendsOneJobOfThePageChosenInTheDialog) {
     for (const QString& caption : MenuOrder)
         EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " is not on the page";
     EXPECT_TRUE(text.contains(QStringLiteral("factory."))) << "the table's last line is not on the page";
+    const QRectF paper(QPointF(0, 0), page);
+    for (const PdfFile::TWord& word : PdfFile::Words(job))
+        EXPECT_TRUE(paper.contains(word.Box)) << word.Text.toStdString() << " lies off the paper";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PrintPage,
@@ -471,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](std::optional<TPrintServer>& server, const QString& queue) {
                          server->Reject(queue, QStringLiteral("Out of paper"));
                      },
-                     "is not accepting jobs"},
+                     "is not accepting jobs (Out of paper)"},
         TRefusalCase{"PrinterGone",
                      [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
                      "does not exist"},

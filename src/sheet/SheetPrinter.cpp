@@ -52,6 +52,24 @@ QString QueueMissing(const QByteArray& queue) {
     return ServerReason();
 }
 
+// The server's refusal names no cause; the queue's state message, which an
+// administrator sets when stopping it ("Out of paper"), often does.
+QString WithStateMessage(const QString& reason, const QByteArray& queue) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* attribute =
+        response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr;
+    const QString message = attribute ? QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed() : QString();
+    ippDelete(response);
+    return message.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, message);
+}
+
 // A queue's name without the instance that may follow it after a slash;
 // the instance's options are the dialog's to apply, not the server's.
 QByteArray QueueName(const QString& printer) {
@@ -88,7 +106,7 @@ QString Print(const TSettingsSheet& sheet, const QString& printer, const QPageLa
                                    QFile::encodeName(file.fileName()).constData(), sheet.Title().toUtf8().constData(),
                                    count, options);
     cupsFreeOptions(count, options);
-    return job > 0 ? QString() : Failure(printer, ServerReason());
+    return job > 0 ? QString() : Failure(printer, WithStateMessage(ServerReason(), queue));
 }
 
 } // namespace SheetPrinter

@@ -18,7 +18,7 @@ constexpr double BoardHeightMm = 118;
 // out about 11 mm long.
 constexpr double JumperPixelMm = 0.26;
 // The widths of the first four columns; the explanation takes the rest.
-constexpr double ColumnMm[] = {8, 52, 32, 24};
+constexpr double ColumnMm[] = {9, 52, 32, 24};
 
 } // namespace
 
