@@ -2,8 +2,11 @@
 
 #include "platform/TCustomControl.h"
 #include "platform/TCustomControlAccessible.h"
+#include "platform/TForm.h"
 #include "platform/TGraphicControl.h"
 #include "platform/TGraphicControlAccessible.h"
+
+#include <QAccessibleWidget>
 
 namespace AccessibleFactory {
 
@@ -14,6 +17,8 @@ QAccessibleInterface* Create(const QString&, QObject* object) {
         return new TGraphicControlAccessible(control);
     if (auto* host = qobject_cast<TCustomControl*>(object))
         return new TCustomControlAccessible(host);
+    if (auto* form = qobject_cast<TForm*>(object); form && form->AccessibleDialog())
+        return new QAccessibleWidget(form, QAccessible::Dialog);
     return nullptr;
 }
 
