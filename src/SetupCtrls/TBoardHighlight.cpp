@@ -398,14 +398,25 @@ void TBoardHighlight::DoneClick(TComponent*) {
     ClosePopup();
 }
 
-void TBoardHighlight::WalkTo(int step) {
+TMenuItem* TBoardHighlight::WalkTarget(int step) const {
     if (!m_boardMenu)
-        return;
+        return nullptr;
     const BoardMenus::TItemPlace place = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title);
     if (!place.Category)
-        return;
+        return nullptr;
     const int count = place.Category->Count();
-    TMenuItem* target = place.Category->Items()[(place.Index + step + count) % count];
+    return place.Category->Items()[(place.Index + step + count) % count];
+}
+
+QString TBoardHighlight::WalkTargetCaption(int step) const {
+    const TMenuItem* target = WalkTarget(step);
+    return target ? QString(target->Caption()).remove(QLatin1Char('&')) : QString();
+}
+
+void TBoardHighlight::WalkTo(int step) {
+    TMenuItem* target = WalkTarget(step);
+    if (!target)
+        return;
     ClosePopup();
     if (target->OnClick)
         target->OnClick(this);

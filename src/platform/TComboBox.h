@@ -34,12 +34,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void MakeEditable();
     void TextEdited();
     void SelectTypedItem();
     void Changed();
+    bool HasKeyboardFocus() const;
+    void TellScreenReadersWhatChanged();
 
     int m_itemHeight = 16;
+    // The accessible description as a screen reader last read it, when the
+    // box took the focus or after the user's last change.
+    QString m_describedToScreenReaders;
 };
