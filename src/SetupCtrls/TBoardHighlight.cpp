@@ -345,6 +345,8 @@ void TBoardHighlight::AddGroupItem(TMenuItem* category) {
     const QString stem = m_itemName.isEmpty() ? QStringLiteral("Item") : m_itemName;
     item->SetName(owner ? BoardMenus::UniqueName(*owner, stem) : QString());
     item->SetCaption(m_title);
+    // The check mark shows that the option's popup window is pinned.
+    item->SetAccessibleCheckable(true);
     item->OnClick = [this](TComponent* sender) { MenuItemClick(sender); };
     category->Add(item);
 }

@@ -5,8 +5,11 @@
 #include "platform/TForm.h"
 #include "platform/TGraphicControl.h"
 #include "platform/TGraphicControlAccessible.h"
+#include "platform/TMenuItem.h"
+#include "platform/TMenuItemAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 
 namespace AccessibleFactory {
 
@@ -19,6 +22,11 @@ QAccessibleInterface* Create(const QString&, QObject* object) {
         return new TCustomControlAccessible(host);
     if (auto* form = qobject_cast<TForm*>(object); form && form->AccessibleDialog())
         return new QAccessibleWidget(form, QAccessible::Dialog);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        auto* item = qobject_cast<TMenuItem*>(action->parent());
+        if (item && item->AccessibleCheckable())
+            return new TMenuItemAccessible(item);
+    }
     return nullptr;
 }
 
