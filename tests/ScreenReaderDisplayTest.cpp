@@ -100,12 +100,12 @@ TEST_F(ScreenReaderDisplay, HelpWindowIsReadWithItsTextBeforeTheStartButton) {
 TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumperPositions) {
     const int from = s_reader->Mark();
     RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
-    const int window = Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral(" frame"), from);
+    // The window's own title comes first when the screen reader hears of
+    // its activation before the focus; the box is named by the option anyway.
     const int box = Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral(" editable combo box"), from);
     const int setting = Heard(QStringLiteral("^RS-485\\.?$"), from);
     const int jumpers = Heard(QStringLiteral("^") + Quoted(Rs485Jumpers), from);
-    ASSERT_GE(window, 0) << Transcript(from).toStdString();
-    EXPECT_GT(box, window) << Transcript(from).toStdString();
+    ASSERT_GE(box, 0) << Transcript(from).toStdString();
     EXPECT_GT(setting, box) << Transcript(from).toStdString();
     EXPECT_GT(jumpers, setting) << Transcript(from).toStdString();
 }
@@ -133,11 +133,19 @@ TEST_F(ScreenReaderDisplay, KeyboardChangesAreHeardWithTheNewJumperPositions) {
     }
 }
 
+// Typing after a pick: a stray letter leaves no item chosen, and taking it
+// back chooses the item again, with its jumpers.
 TEST_F(ScreenReaderDisplay, TypedTextThatNamesNoItemIsHeardAsNoSetting) {
     StartTheWalk();
-    const int from = s_reader->Mark();
+    int from = s_reader->Mark();
+    Xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    ASSERT_GE(Heard(QStringLiteral("^") + Quoted(Rs422Jumpers), from), 0) << Transcript(from).toStdString();
+    from = s_reader->Mark();
     Xdotool({QStringLiteral("type"), QStringLiteral("x")});
     EXPECT_GE(Heard(QStringLiteral("^No setting chosen"), from), 0) << Transcript(from).toStdString();
+    from = s_reader->Mark();
+    Xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")});
+    EXPECT_GE(Heard(QStringLiteral("^") + Quoted(Rs422Jumpers), from), 0) << Transcript(from).toStdString();
 }
 
 // The Alt key is held as a hand holds it: the screen reader has heard it

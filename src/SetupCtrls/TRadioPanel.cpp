@@ -90,10 +90,9 @@ QString TRadioPanel::JumperPositions() const {
 }
 
 void TRadioPanel::DescribeBoxes() {
-    const QString positions = JumperPositions();
     for (QObject* child : children()) {
         if (auto* box = qobject_cast<TComboBox*>(child))
-            box->setAccessibleDescription(box->ItemIndex() < 0 ? QStringLiteral("No setting chosen") : positions);
+            box->Describe();
     }
 }
 
@@ -112,6 +111,9 @@ void TRadioPanel::FollowBox(QObject* child) {
     auto* box = qobject_cast<TComboBox*>(child);
     if (!box)
         return;
+    box->SetAccessibleDescriber([this, box] {
+        return box->ItemIndex() < 0 ? QStringLiteral("No setting chosen") : JumperPositions();
+    });
     connect(box, &QComboBox::currentIndexChanged, this, &TRadioPanel::DescribeBoxes, Qt::UniqueConnection);
     connect(box, &QComboBox::editTextChanged, this, &TRadioPanel::DescribeBoxes, Qt::UniqueConnection);
 }

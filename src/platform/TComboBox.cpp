@@ -105,6 +105,11 @@ void TComboBox::Changed() {
     });
 }
 
+void TComboBox::Describe() {
+    if (m_describer)
+        setAccessibleDescription(m_describer());
+}
+
 void TComboBox::focusInEvent(QFocusEvent* event) {
     m_describedToScreenReaders = accessibleDescription();
     QComboBox::focusInEvent(event);
@@ -121,6 +126,8 @@ bool TComboBox::HasKeyboardFocus() const {
 // they do read the focused control again, with its description, when it
 // reports the focus again. The focus itself stays where it is.
 void TComboBox::TellScreenReadersWhatChanged() {
+    // The user's typing reaches this before the box reports its new text.
+    Describe();
     if (!QAccessible::isActive() || !HasKeyboardFocus())
         return;
     const QString description = accessibleDescription();
