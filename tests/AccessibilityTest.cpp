@@ -21,8 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -201,9 +201,10 @@ TEST_F(AccessibilityFixture, PopupButtonsHaveNames) {
         const char* Previous;
         const char* Next;
     };
-    const TWalkCase cases[] = {{"ProtocolHighlight2", "Previous: Clock Rate", "Next: Output Termination"},
-                               {"TerminHighlight", "Previous: Output Termination", "Next: Clock Rate"},
-                               {"ClockHighlight", "Previous: Input Termination", "Next: Communication Protocol"}};
+    const TWalkCase cases[] = {
+        {"ProtocolHighlight2", "Previous: Clock Rate", "Next: Output Termination"},
+        {"TerminHighlight", "Previous: Output Termination", "Next: Clock Rate"},
+        {"ClockHighlight", "Previous: Input Termination", "Next: Communication Protocol"}};
     for (const TWalkCase& c : cases) {
         SCOPED_TRACE(c.Highlight);
         TPopupForm* popup = OpenPopup(c.Highlight);
@@ -245,12 +246,13 @@ TEST_P(OptionBoxes, AreNamedByTheOptionAndDescribedByTheJumperPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionBoxes,
-    ::testing::Values(
-        TOptionBoxCase{"ProtocolHighlight1", "ProtocolBox", "Communication Protocol",
-                       "485 jumper near the connector: open; 485 jumper near the chip: closed"},
-        TOptionBoxCase{"TermoutHighlight", "TermoutBox", "Output Termination", "Output termination jumper: closed"},
-        TOptionBoxCase{"TerminHighlight", "TerminateInBox", "Input Termination", "Input termination jumper: closed"},
-        TOptionBoxCase{"ClockHighlight", "ClockBox", "Clock Rate", "Clock rate jumper: 1X"}),
+    ::testing::Values(TOptionBoxCase{"ProtocolHighlight1", "ProtocolBox", "Communication Protocol",
+                                     "485 jumper near the connector: open; 485 jumper near the chip: closed"},
+                      TOptionBoxCase{"TermoutHighlight", "TermoutBox", "Output Termination",
+                                     "Output termination jumper: closed"},
+                      TOptionBoxCase{"TerminHighlight", "TerminateInBox", "Input Termination",
+                                     "Input termination jumper: closed"},
+                      TOptionBoxCase{"ClockHighlight", "ClockBox", "Clock Rate", "Clock rate jumper: 1X"}),
     [](const ::testing::TestParamInfo<TOptionBoxCase>& info) { return std::string(info.param.Box); });
 
 // Keys reach the box's text field as they do when the box has the focus.
@@ -383,14 +385,12 @@ TEST_P(JumperStates, TellsItsStateAndPressMovesTheCapAsAClickDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jumpers, JumperStates,
-    ::testing::Values(TJumperCase{"ClockJumper", "ClockHighlight", "Clock rate jumper", "1X", "4X"},
-                      TJumperCase{"TermoutJumper", "TermoutHighlight", "Output termination jumper", "closed",
-                                  "open"},
-                      TJumperCase{"TerminateInJumper", "TerminHighlight", "Input termination jumper", "closed",
-                                  "open"},
-                      TJumperCase{"_422Jumper", "ProtocolHighlight1", "485 jumper near the connector", "open",
-                                  "closed"},
-                      TJumperCase{"_485Jumper", "ProtocolHighlight2", "485 jumper near the chip", "closed", "open"}),
+    ::testing::Values(
+        TJumperCase{"ClockJumper", "ClockHighlight", "Clock rate jumper", "1X", "4X"},
+        TJumperCase{"TermoutJumper", "TermoutHighlight", "Output termination jumper", "closed", "open"},
+        TJumperCase{"TerminateInJumper", "TerminHighlight", "Input termination jumper", "closed", "open"},
+        TJumperCase{"_422Jumper", "ProtocolHighlight1", "485 jumper near the connector", "open", "closed"},
+        TJumperCase{"_485Jumper", "ProtocolHighlight2", "485 jumper near the chip", "closed", "open"}),
     [](const ::testing::TestParamInfo<TJumperCase>& info) { return std::string(info.param.Jumper); });
 
 TEST_F(AccessibilityFixture, PressOnAJumperChangesTheComboBoxAsAClickDoes) {

@@ -173,16 +173,16 @@ TEST_F(AtSpiDisplay, PickingRs422NamesBothProtocolJumpersWithTheirStates) {
     }
     const QList<TAccessibleObject> box = Find("combo box", QStringLiteral("RS-422"));
     ASSERT_EQ(box.size(), 1);
-    EXPECT_EQ(box.first().Description, NearConnector + QStringLiteral(": closed; ") + NearChip +
-                                           QStringLiteral(": open"))
+    EXPECT_EQ(box.first().Description,
+              NearConnector + QStringLiteral(": closed; ") + NearChip + QStringLiteral(": open"))
         << "the box is described by the jumper positions it sets";
 }
 
 TEST_F(AtSpiDisplay, JumperPressAnnouncesBothProtocolJumpersNewNames) {
     Press("push button", ProtocolRing);
     m_program->WaitForWindow(ProtocolRing);
-    const QList<TAccessibleObject> heard =
-        PressAndHear("push button", NearConnector + QStringLiteral(", .*"), "object:property-change:accessible-name", 2);
+    const QList<TAccessibleObject> heard = PressAndHear("push button", NearConnector + QStringLiteral(", .*"),
+                                                        "object:property-change:accessible-name", 2);
     EXPECT_EQ(SortedNames(heard),
               (QStringList{NearChip + QStringLiteral(", open"), NearConnector + QStringLiteral(", closed")}));
 }

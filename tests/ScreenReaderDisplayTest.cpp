@@ -35,8 +35,8 @@ protected:
     static void SetUpTestSuite() {
         // Qt speaks to the accessibility bus only when one is there when it starts.
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        RealDisplay::Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ATSPI_PROBE), QStringLiteral("start")},
-                          60000);
+        RealDisplay::Tool(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral(ATSPI_PROBE), QStringLiteral("start")}, 60000);
         s_reader = std::make_unique<TScreenReader>(QStringLiteral(ORCA_LAUNCHER));
     }
 
@@ -67,7 +67,9 @@ protected:
         return count;
     }
 
-    static void Xdotool(const QStringList& arguments) { RealDisplay::Tool(QStringLiteral("xdotool"), arguments); }
+    static void Xdotool(const QStringList& arguments) {
+        RealDisplay::Tool(QStringLiteral("xdotool"), arguments);
+    }
 
     // Start in the help window: the walk opens the protocol option's popup,
     // whose box the screen reader has read once its jumpers are heard.
@@ -94,7 +96,8 @@ TEST_F(ScreenReaderDisplay, HelpWindowIsReadWithItsTextBeforeTheStartButton) {
     EXPECT_TRUE(read.contains(QStringLiteral("This program will help you configure the option jumpers")))
         << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Yellow circles provide information"))) << read.toStdString();
-    EXPECT_GT(Heard(QStringLiteral("^Start push button"), m_start), title) << Transcript(m_start).toStdString();
+    EXPECT_GT(Heard(QStringLiteral("^Start push button"), m_start), title)
+        << Transcript(m_start).toStdString();
 }
 
 TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumperPositions) {
@@ -102,7 +105,8 @@ TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumper
     RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
     // The window's own title comes first when the screen reader hears of
     // its activation before the focus; the box is named by the option anyway.
-    const int box = Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral(" editable combo box"), from);
+    const int box =
+        Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral(" editable combo box"), from);
     const int setting = Heard(QStringLiteral("^RS-485\\.?$"), from);
     const int jumpers = Heard(QStringLiteral("^") + Quoted(Rs485Jumpers), from);
     ASSERT_GE(box, 0) << Transcript(from).toStdString();
@@ -154,7 +158,8 @@ TEST_F(ScreenReaderDisplay, SettingsMenuItemsAreHeardWithTheirCheckedState) {
     StartTheWalk();
     int from = s_reader->Mark();
     Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-    ASSERT_GE(Heard(QStringLiteral("^Explanation read only text"), from), 0) << Transcript(from).toStdString();
+    ASSERT_GE(Heard(QStringLiteral("^Explanation read only text"), from), 0)
+        << Transcript(from).toStdString();
     from = s_reader->Mark();
     Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
     ASSERT_GE(Heard(QStringLiteral("^Done push button"), from), 0) << Transcript(from).toStdString();
@@ -186,7 +191,8 @@ TEST_F(ScreenReaderDisplay, ExplanationIsATabStopAndSayAllReadsItsFirstSentence)
     // Each Tab stop is heard before the next Tab; the walk's buttons say where they go.
     const QString stops[] = {QStringLiteral("Previous: Clock Rate push button"),
                              QStringLiteral("Next: Output Termination push button"),
-                             QStringLiteral("Done push button"), QStringLiteral("Explanation read only text")};
+                             QStringLiteral("Done push button"),
+                             QStringLiteral("Explanation read only text")};
     int from = s_reader->Mark();
     for (const QString& stop : stops) {
         Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
@@ -197,10 +203,11 @@ TEST_F(ScreenReaderDisplay, ExplanationIsATabStopAndSayAllReadsItsFirstSentence)
     from = s_reader->Mark();
     // Orca's say-all key of its desktop layout.
     Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
-    EXPECT_GE(Heard(QStringLiteral("^Set one of these jumpers to select whether the card will use the RS-485 or "
-                                   "RS-422 protocol\\."),
-                    from),
-              0)
+    EXPECT_GE(
+        Heard(QStringLiteral("^Set one of these jumpers to select whether the card will use the RS-485 or "
+                             "RS-422 protocol\\."),
+              from),
+        0)
         << Transcript(from).toStdString();
 }
 

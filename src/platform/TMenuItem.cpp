@@ -74,7 +74,8 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
         m_menu = new QMenu(Caption());
         m_action->setMenu(m_menu);
         QMenu* menu = m_menu;
-        connect(menu, &QMenu::hovered, this, [menu](QAction* action) { MenuHighlight::Report(menu, action); });
+        connect(menu, &QMenu::hovered, this,
+                [menu](QAction* action) { MenuHighlight::Report(menu, action); });
     }
     index = std::clamp(index, 0, Count());
     QAction* before = index < Count() ? m_items[index]->Action() : nullptr;
