@@ -81,6 +81,34 @@ protected:
         return popup;
     }
 
+    // From the walk's popup, Shift+Tab to its Done button and press it: the
+    // main window is active again.
+    void CloseThePopupWithDone() {
+        for (const char* stop : {"^Explanation read only text", "^Done push button"}) {
+            const int from = s_reader->Mark();
+            Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
+            ASSERT_GE(Heard(QString::fromLatin1(stop), from), 0) << Transcript(from).toStdString();
+        }
+        const int from = s_reader->Mark();
+        Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_GE(Heard(QStringLiteral("^Setup frame"), from), 0) << Transcript(from).toStdString();
+    }
+
+    // Opens a menu of the menu bar with Alt and its letter, the Alt key held
+    // as a hand holds it: the screen reader has heard it go down before the
+    // letter, and the menu's first item before it comes up. Returns the
+    // index of the first item's utterance.
+    int OpenMenu(const QString& letter, const QString& firstItem) {
+        const int from = s_reader->Mark();
+        Xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
+        EXPECT_GE(Heard(QStringLiteral("alt"), from), 0) << Transcript(from).toStdString();
+        Xdotool({QStringLiteral("key"), letter});
+        const int first = Heard(QStringLiteral("^") + Quoted(firstItem), from);
+        Xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+        EXPECT_GE(first, 0) << Transcript(from).toStdString();
+        return first;
+    }
+
     static std::unique_ptr<TScreenReader> s_reader;
     std::unique_ptr<TRunningProgram> m_program;
     QString m_help;
@@ -152,38 +180,35 @@ TEST_F(ScreenReaderDisplay, TypedTextThatNamesNoItemIsHeardAsNoSetting) {
     EXPECT_GE(Heard(QStringLiteral("^") + Quoted(Rs422Jumpers), from), 0) << Transcript(from).toStdString();
 }
 
-// The Alt key is held as a hand holds it: the screen reader has heard it
-// go down before S, and the menu has opened before it comes up.
+// Each item as the keyboard reaches it: its name, then its check state.
 TEST_F(ScreenReaderDisplay, SettingsMenuItemsAreHeardWithTheirCheckedState) {
     StartTheWalk();
-    int from = s_reader->Mark();
-    Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-    ASSERT_GE(Heard(QStringLiteral("^Explanation read only text"), from), 0)
-        << Transcript(from).toStdString();
-    from = s_reader->Mark();
-    Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-    ASSERT_GE(Heard(QStringLiteral("^Done push button"), from), 0) << Transcript(from).toStdString();
-    from = s_reader->Mark();
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_GE(Heard(QStringLiteral("^Setup frame"), from), 0) << Transcript(from).toStdString();
-
-    from = s_reader->Mark();
-    Xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
-    ASSERT_GE(Heard(QStringLiteral("alt"), from), 0) << Transcript(from).toStdString();
-    Xdotool({QStringLiteral("key"), QStringLiteral("s")});
-    const int first = Heard(QStringLiteral("^") + Quoted(Protocol), from);
-    Xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
-    ASSERT_GE(first, 0) << Transcript(from).toStdString();
+    ASSERT_NO_FATAL_FAILURE(CloseThePopupWithDone());
+    const int first = OpenMenu(QStringLiteral("s"), Protocol);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Heard(QStringLiteral("^not checked"), first), first + 1) << Transcript(first).toStdString();
     const QString next[] = {QStringLiteral("Output Termination"), QStringLiteral("Input Termination")};
     for (const QString& item : next) {
         SCOPED_TRACE(item.toStdString());
-        from = s_reader->Mark();
+        const int from = s_reader->Mark();
         Xdotool({QStringLiteral("key"), QStringLiteral("Down")});
         const int name = Heard(QStringLiteral("^") + Quoted(item), from);
         ASSERT_GE(name, 0) << Transcript(from).toStdString();
-        EXPECT_GE(Heard(QStringLiteral("not checked"), name), name) << Transcript(from).toStdString();
+        EXPECT_EQ(Heard(QStringLiteral("^not checked"), name), name + 1) << Transcript(from).toStdString();
     }
     Xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+}
+
+TEST_F(ScreenReaderDisplay, SupportWindowIsReadWithItsTextBeforeTheCloseButton) {
+    StartTheWalk();
+    ASSERT_NO_FATAL_FAILURE(CloseThePopupWithDone());
+    ASSERT_GE(OpenMenu(QStringLiteral("h"), QStringLiteral("How to use this program")), 0);
+    const int from = s_reader->Mark();
+    Xdotool({QStringLiteral("key"), QStringLiteral("t")});
+    const int window = Heard(
+        QStringLiteral("^Technical Support dialog There are several ways to get technical support"), from);
+    ASSERT_GE(window, 0) << Transcript(from).toStdString();
+    EXPECT_GT(Heard(QStringLiteral("^Close push button"), from), window) << Transcript(from).toStdString();
 }
 
 TEST_F(ScreenReaderDisplay, ExplanationIsATabStopAndSayAllReadsItsFirstSentence) {
