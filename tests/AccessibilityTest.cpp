@@ -1,17 +1,28 @@
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/THelpForm.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
+#include "SetupCtrls/TSetupSupporter.h"
+#include "SetupCtrls/TTechForm.h"
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
+#include "platform/TButton.h"
 #include "platform/TComboBox.h"
+#include "platform/TLabel.h"
+#include "platform/TMainMenu.h"
+#include "platform/TMenuItem.h"
 #include "template/TMainForm.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -183,13 +194,126 @@ TEST_F(AccessibilityFixture, PressingAHighlightOpensItsPopupAndKeepsItOpen) {
     EXPECT_EQ(Text(window, QAccessible::Name), "Clock Rate");
 }
 
+// The walk's buttons say where they go, in the Settings menu's order.
 TEST_F(AccessibilityFixture, PopupButtonsHaveNames) {
-    TPopupForm* popup = OpenPopup("ProtocolHighlight2");
-    ASSERT_NE(popup, nullptr);
-    const QStringList buttons = NamesWithRole(Accessible(popup), QAccessible::PushButton);
-    for (const char* name : {"Previous", "Next", "Done"})
-        EXPECT_TRUE(buttons.contains(QLatin1String(name)))
-            << name << " in " << buttons.join(u',').toStdString();
+    struct TWalkCase {
+        const char* Highlight;
+        const char* Previous;
+        const char* Next;
+    };
+    const TWalkCase cases[] = {
+        {"ProtocolHighlight2", "Previous: Clock Rate", "Next: Output Termination"},
+        {"TerminHighlight", "Previous: Output Termination", "Next: Clock Rate"},
+        {"ClockHighlight", "Previous: Input Termination", "Next: Communication Protocol"}};
+    for (const TWalkCase& c : cases) {
+        SCOPED_TRACE(c.Highlight);
+        TPopupForm* popup = OpenPopup(c.Highlight);
+        ASSERT_NE(popup, nullptr);
+        const QStringList buttons = NamesWithRole(Accessible(popup), QAccessible::PushButton);
+        for (const char* name : {c.Previous, c.Next, "Done"})
+            EXPECT_TRUE(buttons.contains(QLatin1String(name)))
+                << name << " in " << buttons.join(u',').toStdString();
+        popup->DoneButton->click();
+    }
+}
+
+struct TOptionBoxCase {
+    const char* Highlight;
+    const char* Box;
+    const char* Option;
+    const char* Positions; // the jumpers as the popup opens
+};
+
+void PrintTo(const TOptionBoxCase& optionCase, std::ostream* os) {
+    *os << optionCase.Box;
+}
+
+class OptionBoxes : public AccessibilityFixture, public ::testing::WithParamInterface<TOptionBoxCase> {};
+
+// A screen reader names a combo box by the label related to it, and speaks
+// its description when the box takes the focus.
+TEST_P(OptionBoxes, AreNamedByTheOptionAndDescribedByTheJumperPositions) {
+    const TOptionBoxCase& c = GetParam();
+    ASSERT_NE(OpenPopup(c.Highlight), nullptr);
+    auto* box = dynamic_cast<TComboBox*>(form.FindComponent(QString::fromLatin1(c.Box)));
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* iface = Accessible(box);
+    const auto labels = iface->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(Text(labels.first().first, QAccessible::Name), c.Option);
+    EXPECT_EQ(Text(iface, QAccessible::Description), c.Positions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionBoxes,
+    ::testing::Values(TOptionBoxCase{"ProtocolHighlight1", "ProtocolBox", "Communication Protocol",
+                                     "485 jumper near the connector: open; 485 jumper near the chip: closed"},
+                      TOptionBoxCase{"TermoutHighlight", "TermoutBox", "Output Termination",
+                                     "Output termination jumper: closed"},
+                      TOptionBoxCase{"TerminHighlight", "TerminateInBox", "Input Termination",
+                                     "Input termination jumper: closed"},
+                      TOptionBoxCase{"ClockHighlight", "ClockBox", "Clock Rate", "Clock rate jumper: 1X"}),
+    [](const ::testing::TestParamInfo<TOptionBoxCase>& info) { return std::string(info.param.Box); });
+
+// Keys reach the box's text field as they do when the box has the focus.
+TEST_F(AccessibilityFixture, BoxDescriptionFollowsEveryChangeAndTellsWhenNoItemIsChosen) {
+    ASSERT_NE(OpenPopup("ProtocolHighlight1"), nullptr);
+    QAccessibleInterface* box = Accessible(form.ProtocolBox);
+    QTest::keyClick(form.ProtocolBox->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(Text(box, QAccessible::Description),
+              "485 jumper near the connector: closed; 485 jumper near the chip: open");
+    QTest::keyClick(form.ProtocolBox->lineEdit(), Qt::Key_X);
+    EXPECT_EQ(Text(box, QAccessible::Description), "No setting chosen");
+    Press(Accessible(form._485Jumper));
+    EXPECT_EQ(Text(box, QAccessible::Description),
+              "485 jumper near the connector: open; 485 jumper near the chip: closed");
+}
+
+TEST_F(AccessibilityFixture, HelpAndSupportWindowsAreDialogsDescribedByTheirText) {
+    form.SetSup->BuildWindows();
+    THelpForm* help = form.SetSup->HelpForm();
+    TTechForm* tech = form.SetSup->TechForm();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(tech, nullptr);
+    QAccessibleInterface* helpWindow = Accessible(help);
+    EXPECT_EQ(helpWindow->role(), QAccessible::Dialog);
+    EXPECT_EQ(helpWindow->text(QAccessible::Description), help->HelpRich->toPlainText());
+    EXPECT_TRUE(helpWindow->text(QAccessible::Description)
+                    .contains(QStringLiteral("This program will help you configure the option jumpers")));
+    // The title labels the text, so it is no loose label read in place of the description.
+    EXPECT_EQ(Accessible(help->HelpLabel)->relations(QAccessible::Labelled).size(), 1);
+    QAccessibleInterface* techWindow = Accessible(tech);
+    EXPECT_EQ(techWindow->role(), QAccessible::Dialog);
+    EXPECT_EQ(techWindow->text(QAccessible::Description), tech->TechMemo->toPlainText());
+    EXPECT_FALSE(techWindow->text(QAccessible::Description).isEmpty());
+    EXPECT_NE(Accessible(&form)->role(), QAccessible::Dialog);
+}
+
+TEST_F(AccessibilityFixture, SettingsMenuOptionItemsAreCheckableAndSayWhenTheyAreNotChecked) {
+    QMenu* settings = nullptr;
+    for (TMenuItem* item : form.MainMenu1->Items())
+        if (QString(item->Caption()).remove(QLatin1Char('&')) == QLatin1String("Settings"))
+            settings = item->SubMenu();
+    ASSERT_NE(settings, nullptr);
+    settings->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    QAccessibleInterface* menu = Accessible(settings);
+    ASSERT_EQ(menu->childCount(), 4);
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface* item = menu->child(i);
+        SCOPED_TRACE(Text(item, QAccessible::Name));
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_TRUE(item->state().checkable);
+        EXPECT_FALSE(item->state().checked);
+        EXPECT_EQ(Text(item, QAccessible::Description), "not checked");
+        EXPECT_EQ(item->rect().size(), settings->actionGeometry(settings->actions().at(i)).size());
+    }
+    settings->hide();
+    OpenPopup("ClockHighlight");
+    QAccessibleInterface* clock = menu->child(3);
+    EXPECT_EQ(Text(clock, QAccessible::Name), "Clock Rate");
+    EXPECT_TRUE(clock->state().checked);
+    EXPECT_EQ(Text(clock, QAccessible::Description), "");
 }
 
 TEST_F(AccessibilityFixture, MenuBarItemsHaveNamesWithoutMnemonicMarks) {
@@ -261,13 +385,12 @@ TEST_P(JumperStates, TellsItsStateAndPressMovesTheCapAsAClickDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jumpers, JumperStates,
-    ::testing::Values(TJumperCase{"ClockJumper", "ClockHighlight", "Clock rate jumper", "1X", "4X"},
-                      TJumperCase{"TermoutJumper", "TermoutHighlight", "Output termination jumper", "closed",
-                                  "open"},
-                      TJumperCase{"TerminateInJumper", "TerminHighlight", "Input termination jumper", "closed",
-                                  "open"},
-                      TJumperCase{"_422Jumper", "ProtocolHighlight1", "422 jumper", "open", "closed"},
-                      TJumperCase{"_485Jumper", "ProtocolHighlight2", "485 jumper", "closed", "open"}),
+    ::testing::Values(
+        TJumperCase{"ClockJumper", "ClockHighlight", "Clock rate jumper", "1X", "4X"},
+        TJumperCase{"TermoutJumper", "TermoutHighlight", "Output termination jumper", "closed", "open"},
+        TJumperCase{"TerminateInJumper", "TerminHighlight", "Input termination jumper", "closed", "open"},
+        TJumperCase{"_422Jumper", "ProtocolHighlight1", "485 jumper near the connector", "open", "closed"},
+        TJumperCase{"_485Jumper", "ProtocolHighlight2", "485 jumper near the chip", "closed", "open"}),
     [](const ::testing::TestParamInfo<TJumperCase>& info) { return std::string(info.param.Jumper); });
 
 TEST_F(AccessibilityFixture, PressOnAJumperChangesTheComboBoxAsAClickDoes) {

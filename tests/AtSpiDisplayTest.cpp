@@ -151,16 +151,19 @@ TEST_F(AtSpiDisplay, RingIsCheckedWhileItsPopupIsPinnedAndSaysSoWhenItChanges) {
     EXPECT_TRUE(AllChecked(Find(ring, ProtocolRing), false)) << "a closed popup leaves the rings unchecked";
 }
 
+const QString NearConnector = QStringLiteral("485 jumper near the connector");
+const QString NearChip = QStringLiteral("485 jumper near the chip");
+
 TEST_F(AtSpiDisplay, PickingRs422NamesBothProtocolJumpersWithTheirStates) {
-    const QString jumpers = QStringLiteral("(422|485) jumper, .*");
+    const QString jumpers = QStringLiteral("485 jumper near the (connector|chip), .*");
     Press("push button", ProtocolRing);
     const QString popup = m_program->WaitForWindow(ProtocolRing);
     EXPECT_EQ(SortedNames(Find("push button", jumpers)),
-              (QStringList{QStringLiteral("422 jumper, open"), QStringLiteral("485 jumper, closed")}));
+              (QStringList{NearChip + QStringLiteral(", closed"), NearConnector + QStringLiteral(", open")}));
 
     // The popup gives the keys to its combo box; Down picks the next entry.
     RealDisplay::PressKeys(popup, {QStringLiteral("Down")});
-    const QStringList picked{QStringLiteral("422 jumper, closed"), QStringLiteral("485 jumper, open")};
+    const QStringList picked{NearChip + QStringLiteral(", open"), NearConnector + QStringLiteral(", closed")};
     const QList<TAccessibleObject> found = FindOnce(
         "push button", jumpers, [&](const QList<TAccessibleObject>& objects) { return SortedNames(objects) == picked; });
     EXPECT_EQ(SortedNames(found), picked);
@@ -168,16 +171,20 @@ TEST_F(AtSpiDisplay, PickingRs422NamesBothProtocolJumpersWithTheirStates) {
         EXPECT_TRUE(jumper.Has("showing")) << jumper.Name.toStdString();
         EXPECT_TRUE(jumper.Name.endsWith(QStringLiteral(", ") + jumper.Description)) << jumper.Name.toStdString();
     }
-    EXPECT_EQ(Find("combo box", QStringLiteral("RS-422")).size(), 1);
+    const QList<TAccessibleObject> box = Find("combo box", QStringLiteral("RS-422"));
+    ASSERT_EQ(box.size(), 1);
+    EXPECT_EQ(box.first().Description,
+              NearConnector + QStringLiteral(": closed; ") + NearChip + QStringLiteral(": open"))
+        << "the box is described by the jumper positions it sets";
 }
 
 TEST_F(AtSpiDisplay, JumperPressAnnouncesBothProtocolJumpersNewNames) {
     Press("push button", ProtocolRing);
     m_program->WaitForWindow(ProtocolRing);
-    const QList<TAccessibleObject> heard =
-        PressAndHear("push button", QStringLiteral("422 jumper, .*"), "object:property-change:accessible-name", 2);
+    const QList<TAccessibleObject> heard = PressAndHear("push button", NearConnector + QStringLiteral(", .*"),
+                                                        "object:property-change:accessible-name", 2);
     EXPECT_EQ(SortedNames(heard),
-              (QStringList{QStringLiteral("422 jumper, closed"), QStringLiteral("485 jumper, open")}));
+              (QStringList{NearChip + QStringLiteral(", open"), NearConnector + QStringLiteral(", closed")}));
 }
 
 } // namespace

@@ -345,6 +345,8 @@ void TBoardHighlight::AddGroupItem(TMenuItem* category) {
     const QString stem = m_itemName.isEmpty() ? QStringLiteral("Item") : m_itemName;
     item->SetName(owner ? BoardMenus::UniqueName(*owner, stem) : QString());
     item->SetCaption(m_title);
+    // The check mark shows that the option's popup window is pinned.
+    item->SetAccessibleCheckable(true);
     item->OnClick = [this](TComponent* sender) { MenuItemClick(sender); };
     category->Add(item);
 }
@@ -398,14 +400,25 @@ void TBoardHighlight::DoneClick(TComponent*) {
     ClosePopup();
 }
 
-void TBoardHighlight::WalkTo(int step) {
+TMenuItem* TBoardHighlight::WalkTarget(int step) const {
     if (!m_boardMenu)
-        return;
+        return nullptr;
     const BoardMenus::TItemPlace place = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title);
     if (!place.Category)
-        return;
+        return nullptr;
     const int count = place.Category->Count();
-    TMenuItem* target = place.Category->Items()[(place.Index + step + count) % count];
+    return place.Category->Items()[(place.Index + step + count) % count];
+}
+
+QString TBoardHighlight::WalkTargetCaption(int step) const {
+    const TMenuItem* target = WalkTarget(step);
+    return target ? QString(target->Caption()).remove(QLatin1Char('&')) : QString();
+}
+
+void TBoardHighlight::WalkTo(int step) {
+    TMenuItem* target = WalkTarget(step);
+    if (!target)
+        return;
     ClosePopup();
     if (target->OnClick)
         target->OnClick(this);

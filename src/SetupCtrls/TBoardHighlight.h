@@ -143,6 +143,9 @@ public:
     void MenuItemClick(TComponent* Sender);
     // The buttons of the popup window: the guided walk through the category.
     void PreviousClick(TComponent* Sender);
+    // The caption, without "&", of the option that the walk reaches step
+    // items away in the group's category; empty without a menu item.
+    QString WalkTargetCaption(int step) const;
     void NextClick(TComponent* Sender);
     void DoneClick(TComponent* Sender);
 
@@ -162,6 +165,7 @@ private:
     void RegisterMenuItem();
     void AddGroupItem(TMenuItem* category);
     void WalkTo(int step);
+    TMenuItem* WalkTarget(int step) const;
     void ClosePopup();
 
     // Whether the parent is exactly a board image: only there do groups act as one.

@@ -25,11 +25,21 @@ THelpForm::THelpForm(TForm* host, const QByteArray& helpRtf) : TForm(host, host)
     SetName(QStringLiteral("HelpForm"));
     SetCaption(QStringLiteral("Instructions for Settings utility"));
     SetStayOnTop(true);
+    SetAccessibleDialog(true);
     BuildTitle(HelpRichBounds.width());
     // Created before the text, so that it comes first in tab order.
     BuildStartButton();
     BuildText(helpRtf);
+    DescribeForScreenReaders();
     LayOut();
+}
+
+// A screen reader reads a dialog's description when the dialog opens, in
+// place of its loose labels; the title labels the text instead, so the
+// help text is what is read, before the focused Start button.
+void THelpForm::DescribeForScreenReaders() {
+    HelpLabel->setBuddy(HelpRich);
+    setAccessibleDescription(HelpRich->toPlainText());
 }
 
 void THelpForm::BuildTitle(int width) {

@@ -38,6 +38,7 @@ private:
     void BuildTitle(int width);
     void BuildText(const QByteArray& helpRtf);
     void BuildStartButton();
+    void DescribeForScreenReaders();
     void LayOut();
     void CenterOverMainWindow();
 

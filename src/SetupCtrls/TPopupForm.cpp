@@ -9,6 +9,8 @@
 #include "platform/TButton.h"
 #include "platform/TScreen.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -67,6 +69,7 @@ TPopupForm::TPopupForm(TBoardHighlight* builder) : TForm(builder, HostWindow(bui
     move(monitor.topLeft() + DesignedPosition(panelPlace));
     OnClose = [builder](TComponent* sender, TCloseAction&) { builder->PopupClose(sender); };
     AddControls(memoHeight);
+    DescribeForScreenReaders();
     move(KeptOnScreen(frameGeometry(), monitor));
     // Until the window manager frames the window, its frame's size is a
     // guess: once known, the window is kept on the monitor once more.
@@ -143,6 +146,37 @@ void TPopupForm::AddControls(int memoHeight) {
     if (TRadioPanel* panel = m_highlight->RadioPanel())
         StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
     anchors->Anchor(StatusMemo, akLeft | akTop | akRight | akBottom, client);
+}
+
+// What the window's controls are to a screen reader: the option's box named
+// by the option, the walk's buttons by where they go, and the option's text
+// as a stop of the Tab key with a caret, so that it can be read line by line
+// or whole.
+void TPopupForm::DescribeForScreenReaders() {
+    NamePanelBoxes();
+    PreviousButton->setAccessibleName(QStringLiteral("Previous: ") + m_highlight->WalkTargetCaption(-1));
+    NextButton->setAccessibleName(QStringLiteral("Next: ") + m_highlight->WalkTargetCaption(+1));
+    StatusMemo->setAccessibleName(QStringLiteral("Explanation"));
+    StatusMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    StatusMemo->setFocusPolicy(Qt::StrongFocus);
+}
+
+// Screen readers name a combo box by the label that names it as its buddy.
+// The option's name is the window's caption, drawn in no label of the panel:
+// a label that is never shown carries it.
+void TPopupForm::NamePanelBoxes() {
+    TRadioPanel* panel = m_highlight->RadioPanel();
+    if (!panel)
+        return;
+    for (QComboBox* box : panel->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+        const QString labelName = box->objectName() + QStringLiteral("ScreenReaderName");
+        if (panel->findChild<QLabel*>(labelName, Qt::FindDirectChildrenOnly))
+            continue;
+        auto* name = new QLabel(Caption(), panel);
+        name->setObjectName(labelName);
+        name->setBuddy(box);
+        name->hide();
+    }
 }
 
 TButton* TPopupForm::AddButton(const char* name, const QString& caption, const QRect& bounds,

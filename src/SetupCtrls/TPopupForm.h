@@ -53,6 +53,8 @@ private:
     QPoint HostPanel(int& memoHeight);
     QPoint DesignedPosition(QPoint panelPlace) const;
     void AddControls(int memoHeight);
+    void DescribeForScreenReaders();
+    void NamePanelBoxes();
     TButton* AddButton(const char* name, const QString& caption, const QRect& bounds, TAnchors anchors,
                        void (TBoardHighlight::*handler)(TComponent*));
     // The cursor left the window or one of its controls; a leave of the

@@ -3,6 +3,7 @@
 #include "SetupCtrls/TTwoJumper.h"
 #include "platform/TAnchorKeeper.h"
 #include "platform/TApplication.h"
+#include "platform/TComboBox.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -79,6 +80,44 @@ void TRadioPanel::SelectJumper(TTwoJumper* jumper) {
         OnRadioChange(jumper);
 }
 
+QString TRadioPanel::JumperPositions() const {
+    QStringList positions;
+    for (const TGraphicControl* control : GraphicControls()) {
+        if (!control->AccessibleTitle().isEmpty())
+            positions << control->AccessibleTitle() + QStringLiteral(": ") + control->AccessibleDescription();
+    }
+    return positions.join(QStringLiteral("; "));
+}
+
+void TRadioPanel::DescribeBoxes() {
+    for (QObject* child : children()) {
+        if (auto* box = qobject_cast<TComboBox*>(child))
+            box->Describe();
+    }
+}
+
+void TRadioPanel::GraphicControlDescribedStateChanged(TGraphicControl*) {
+    DescribeBoxes();
+}
+
+void TRadioPanel::showEvent(QShowEvent* event) {
+    DescribeBoxes();
+    TCustomControl::showEvent(event);
+}
+
+// A box reports its new item or text before its change handler sets the
+// jumpers; both moments refresh the description.
+void TRadioPanel::FollowBox(QObject* child) {
+    auto* box = qobject_cast<TComboBox*>(child);
+    if (!box)
+        return;
+    box->SetAccessibleDescriber([this, box] {
+        return box->ItemIndex() < 0 ? QStringLiteral("No setting chosen") : JumperPositions();
+    });
+    connect(box, &QComboBox::currentIndexChanged, this, &TRadioPanel::DescribeBoxes, Qt::UniqueConnection);
+    connect(box, &QComboBox::editTextChanged, this, &TRadioPanel::DescribeBoxes, Qt::UniqueConnection);
+}
+
 void TRadioPanel::PaintFace(QImage& surface, const QRect& dirty) {
     TCustomControl::PaintFace(surface, dirty);
     if (m_bevelOuter != bvRaised && m_bevelOuter != bvLowered)
@@ -102,6 +141,9 @@ void TRadioPanel::childEvent(QChildEvent* event) {
     // run after it was added; it is settled by the time it is polished.
     if (event->added() || event->polished() || event->removed())
         UpdateFocusProxy();
+    // A child added from its own constructor is not a combo box yet; it is one when polished.
+    if (event->added() || event->polished())
+        FollowBox(event->child());
 }
 
 void TRadioPanel::UpdateFocusProxy() {

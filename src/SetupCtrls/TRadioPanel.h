@@ -73,6 +73,14 @@ public:
     // OnRadioChange follows when any of them changed.
     void SelectJumper(TTwoJumper* jumper);
 
+    // The positions of the panel's named jumpers in words, as a screen reader
+    // tells them ("Clock rate jumper: 4X"), separated by semicolons.
+    QString JumperPositions() const;
+    // Screen readers read the panel's combo boxes with the jumper positions
+    // as their description, or, while a box's text names none of its items,
+    // that no setting is chosen. The panel keeps that description current.
+    void DescribeBoxes();
+
     TRadioPanelChangeEvent OnRadioChange;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
@@ -82,12 +90,15 @@ public:
 protected:
     void PaintFace(QImage& surface, const QRect& dirty) override;
     void childEvent(QChildEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void GraphicControlDescribedStateChanged(TGraphicControl* control) override;
 
 private:
     bool Contains(const QWidget* widget) const;
     void FocusChanged(QWidget* old, QWidget* now);
     void SetFocusInside(bool inside);
     void UpdateFocusProxy();
+    void FollowBox(QObject* child);
 
     QStringList m_lines;
     QMetaObject::Connection m_focusConnection;

@@ -12,6 +12,8 @@ TTechForm::TTechForm(TForm* host, const QString& supportText, const TNotifyEvent
     SetName(QStringLiteral("TechForm"));
     SetCaption(QStringLiteral("Technical Support"));
     SetStayOnTop(true);
+    // Read whole by a screen reader when it opens: the title, the text, then the Close button.
+    SetAccessibleDialog(true);
 
     // Created first, so that it comes first in tab order.
     CloseButton = new TButton(this, ClientArea());
@@ -24,6 +26,7 @@ TTechForm::TTechForm(TForm* host, const QString& supportText, const TNotifyEvent
     TechMemo = NewReadOnlyMemo(ClientArea(), QStringLiteral("TechMemo"), QRect(8, 8, 305, 89));
     QString text = supportText;
     TechMemo->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    setAccessibleDescription(TechMemo->toPlainText());
 
     const QSize fitted = FitToControls(ClientArea());
     CloseButton->move((fitted.width() - CloseButton->width()) / 2, CloseButton->y());

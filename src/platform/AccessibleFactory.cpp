@@ -2,8 +2,14 @@
 
 #include "platform/TCustomControl.h"
 #include "platform/TCustomControlAccessible.h"
+#include "platform/TForm.h"
 #include "platform/TGraphicControl.h"
 #include "platform/TGraphicControlAccessible.h"
+#include "platform/TMenuItem.h"
+#include "platform/TMenuItemAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QAction>
 
 namespace AccessibleFactory {
 
@@ -14,6 +20,13 @@ QAccessibleInterface* Create(const QString&, QObject* object) {
         return new TGraphicControlAccessible(control);
     if (auto* host = qobject_cast<TCustomControl*>(object))
         return new TCustomControlAccessible(host);
+    if (auto* form = qobject_cast<TForm*>(object); form && form->AccessibleDialog())
+        return new QAccessibleWidget(form, QAccessible::Dialog);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        auto* item = qobject_cast<TMenuItem*>(action->parent());
+        if (item && item->AccessibleCheckable())
+            return new TMenuItemAccessible(item);
+    }
     return nullptr;
 }
 

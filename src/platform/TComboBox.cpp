@@ -3,6 +3,8 @@
 #include "platform/ControlParent.h"
 #include "platform/TApplication.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
@@ -99,5 +101,39 @@ void TComboBox::Changed() {
     Guarded([this] {
         if (OnChange)
             OnChange(this);
+        TellScreenReadersWhatChanged();
     });
+}
+
+void TComboBox::Describe() {
+    if (m_describer)
+        setAccessibleDescription(m_describer());
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event) {
+    m_describedToScreenReaders = accessibleDescription();
+    QComboBox::focusInEvent(event);
+}
+
+bool TComboBox::HasKeyboardFocus() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
+// The user's change may change what the description tells (the jumpers the
+// change handler has just set). Screen readers speak the new text of the
+// box on their own, but, with this toolkit's bridge, not a new description;
+// they do read the focused control again, with its description, when it
+// reports the focus again. The focus itself stays where it is.
+void TComboBox::TellScreenReadersWhatChanged() {
+    // The user's typing reaches this before the box reports its new text.
+    Describe();
+    if (!QAccessible::isActive() || !HasKeyboardFocus())
+        return;
+    const QString description = accessibleDescription();
+    if (description == m_describedToScreenReaders)
+        return;
+    m_describedToScreenReaders = description;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 // A drop-down list with an editable text field. ItemIndex written from code
 // never raises OnChange; only the user's pick or typing does. Typed text is
 // never added to the items. Typed text that equals an item's text, whatever
@@ -31,15 +33,29 @@ public:
 
     TNotifyEvent OnChange;
 
+    // Where the box's accessible description comes from: what a screen
+    // reader reads besides the box's name and text. Describe() takes it
+    // again; the box does so itself after each change by the user, before it
+    // tells screen readers of the change.
+    void SetAccessibleDescriber(std::function<QString()> describer) { m_describer = std::move(describer); }
+    void Describe();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void MakeEditable();
     void TextEdited();
     void SelectTypedItem();
     void Changed();
+    bool HasKeyboardFocus() const;
+    void TellScreenReadersWhatChanged();
 
     int m_itemHeight = 16;
+    std::function<QString()> m_describer;
+    // The accessible description as a screen reader last read it, when the
+    // box took the focus or after the user's last change.
+    QString m_describedToScreenReaders;
 };

@@ -40,6 +40,9 @@ protected:
     // Places and sizes the control before a paint draws anything; the paint
     // that follows sees the result. Nothing by default.
     virtual void PrepareToPaint() {}
+    // A windowless child's state in words (its accessible description)
+    // changed. Nothing by default.
+    virtual void GraphicControlDescribedStateChanged(TGraphicControl*) {}
     // Paints the control's own face on the surface, at least inside dirty.
     // It does not run when an opaque windowless child hides all of dirty.
     virtual void PaintFace(QImage& surface, const QRect& dirty);

@@ -57,6 +57,11 @@ public:
     void SetMenu(TMainMenu* menu);
 
     void SetStayOnTop(bool stayOnTop) { setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop); }
+    // A screen reader reads a dialog whole when it opens: its title, its
+    // accessible description, then the focused control. Set before the
+    // window is first described to a screen reader.
+    bool AccessibleDialog() const { return m_accessibleDialog; }
+    void SetAccessibleDialog(bool dialog) { m_accessibleDialog = dialog; }
     // Makes the form visible and brings it to the front.
     void Show();
     bool IsMainForm() const;
@@ -81,4 +86,5 @@ private:
     TFormClient* m_client;
     TMainMenu* m_menu = nullptr;
     TColor m_color = clBtnFace;
+    bool m_accessibleDialog = false;
 };

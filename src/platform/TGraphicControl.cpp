@@ -86,6 +86,8 @@ void TGraphicControl::SetAccessibleTitle(const QString& title) {
 }
 
 void TGraphicControl::AccessibleDescriptionChanged() {
+    if (m_parent)
+        m_parent->GraphicControlDescribedStateChanged(this);
     // Without a screen reader listening, the event would only build the
     // control's accessible interface for nothing.
     if (!QAccessible::isActive())

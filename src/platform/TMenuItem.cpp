@@ -1,5 +1,6 @@
 #include "platform/TMenuItem.h"
 
+#include "platform/MenuHighlight.h"
 #include "platform/TApplication.h"
 #include "platform/TMainMenu.h"
 
@@ -72,6 +73,9 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
     if (!m_menu) {
         m_menu = new QMenu(Caption());
         m_action->setMenu(m_menu);
+        QMenu* menu = m_menu;
+        connect(menu, &QMenu::hovered, this,
+                [menu](QAction* action) { MenuHighlight::Report(menu, action); });
     }
     index = std::clamp(index, 0, Count());
     QAction* before = index < Count() ? m_items[index]->Action() : nullptr;

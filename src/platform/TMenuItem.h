@@ -33,6 +33,10 @@ public:
     void SetShortCut(const QString& shortCut);
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
+    // Whether a screen reader hears the item as one that can carry a check
+    // mark, "checked" or "not checked", also while it shows no space for one.
+    bool AccessibleCheckable() const { return m_accessibleCheckable; }
+    void SetAccessibleCheckable(bool checkable) { m_accessibleCheckable = checkable; }
 
     const std::vector<TMenuItem*>& Items() const { return m_items; }
     int Count() const { return static_cast<int>(m_items.size()); }
@@ -56,4 +60,5 @@ private:
     TMenuItem* m_parentItem = nullptr;
     TMainMenu* m_parentMenu = nullptr;
     bool m_checked = false;
+    bool m_accessibleCheckable = false;
 };

@@ -80,8 +80,11 @@ void TMainForm::NameJumpersForScreenReaders() {
     ClockJumper->SetAccessibleStateNames(ClockBox->itemText(0), ClockBox->itemText(1));
     TerminateInJumper->SetAccessibleTitle(QStringLiteral("Input termination jumper"));
     TermoutJumper->SetAccessibleTitle(QStringLiteral("Output termination jumper"));
-    _422Jumper->SetAccessibleTitle(QStringLiteral("422 jumper"));
-    _485Jumper->SetAccessibleTitle(QStringLiteral("485 jumper"));
+    // Both protocol jumpers carry "485" on the card; where they sit tells them
+    // apart: the RS-422 jumper beside the connector, the RS-485 jumper beside
+    // the chip.
+    _422Jumper->SetAccessibleTitle(QStringLiteral("485 jumper near the connector"));
+    _485Jumper->SetAccessibleTitle(QStringLiteral("485 jumper near the chip"));
 }
 
 TNotifyEvent TMainForm::Handler(const QString& name) {

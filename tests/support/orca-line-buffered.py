@@ -1,0 +1,37 @@
+#!/usr/bin/python3
+"""Starts the Orca screen reader with its debug file line-buffered, so that
+each line Orca logs is in the file as soon as Orca has written it.
+
+    orca-line-buffered.py DEBUG-FILE [ORCA-ARGUMENTS...]
+
+runs "orca --debug-file DEBUG-FILE ORCA-ARGUMENTS..." in this process. Orca
+opens its debug file with the default block buffering, which would hold back
+the last lines a test waits for.
+"""
+
+import builtins
+import os
+import runpy
+import shutil
+import sys
+
+
+def main(argv):
+    debug_file = os.path.abspath(argv[1])
+    plain_open = builtins.open
+
+    def open_debug_file_line_buffered(file, mode="r", *args, **kwargs):
+        if isinstance(file, str) and os.path.abspath(file) == debug_file and "w" in mode:
+            return plain_open(file, mode, buffering=1)
+        return plain_open(file, mode, *args, **kwargs)
+
+    builtins.open = open_debug_file_line_buffered
+    orca = shutil.which("orca")
+    if orca is None:
+        raise SystemExit("orca is not installed")
+    sys.argv = [orca, "--debug-file", debug_file] + argv[2:]
+    runpy.run_path(orca, run_name="__main__")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
