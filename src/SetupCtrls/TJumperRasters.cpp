@@ -2,20 +2,9 @@
 
 #include "SetupCtrls/JumperRaster.h"
 #include "platform/TControlCanvas.h"
-#include "platform/TCustomControl.h"
 #include "platform/TGraphicControl.h"
 
 #include <utility>
-
-QSize TJumperRasters::WorkSize(const TGraphicControl& control, TOrientationType orientation) {
-    return JumperRaster::WorkSize(control.Width(), control.Height(), orientation);
-}
-
-TColor TJumperRasters::Background(const TGraphicControl& control) {
-    // Only the option panel itself lends its colour; a class derived from it does not.
-    const TCustomControl* parent = control.Parent();
-    return parent && parent->IsClass("TRadioPanel") ? parent->Color() : clBtnFace;
-}
 
 void TJumperRasters::OrientationChanged(TOrientationType from, TOrientationType to) {
     // A second change of axis before the next paint brings the drawing back
@@ -24,10 +13,9 @@ void TJumperRasters::OrientationChanged(TOrientationType from, TOrientationType 
         m_pendingExchange = !m_pendingExchange;
 }
 
-void TJumperRasters::Show(TGraphicControl& control, TControlCanvas& canvas, QImage work,
-                          TOrientationType orientation) {
+void TJumperRasters::Show(TGraphicControl& control, TControlCanvas& canvas, QImage work, QImage output) {
     m_work = std::move(work);
-    m_output = JumperRaster::TurnRaster(m_work, orientation);
+    m_output = std::move(output);
     if (std::exchange(m_pendingExchange, false) && m_paintedOnce) {
         // The new bounds invalidate the jumper, so it is painted again at its new size.
         control.SetBounds(control.Left(), control.Top(), control.Height(), control.Width());

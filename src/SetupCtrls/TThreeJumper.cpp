@@ -1,8 +1,6 @@
 #include "SetupCtrls/TThreeJumper.h"
 
-TThreeJumper::TThreeJumper(TComponent* owner) : TGraphicControl(owner) {
-    SetBounds(0, 0, 43, 18);
-}
+TThreeJumper::TThreeJumper(TComponent* owner) : TJumper(owner, 43, 18) {}
 
 TThreeJumper::~TThreeJumper() = default;
 
@@ -12,40 +10,6 @@ void TThreeJumper::SetJumperState(TJumperState state) {
     m_state = state;
     Invalidate();
     AccessibleDescriptionChanged();
-}
-
-void TThreeJumper::SetBaseColor(TColor color) {
-    SetColor(m_colors.BaseColor, color);
-}
-
-void TThreeJumper::SetPinColor(TColor color) {
-    SetColor(m_colors.PinColor, color);
-}
-
-void TThreeJumper::SetJumperColor(TColor color) {
-    SetColor(m_colors.JumperColor, color);
-}
-
-void TThreeJumper::SetColor(TColor& stored, TColor color) {
-    if (color == stored)
-        return;
-    stored = color;
-    Invalidate();
-}
-
-void TThreeJumper::SetOrientation(TOrientationType orientation) {
-    if (orientation == m_orientation)
-        return;
-    m_rasters.OrientationChanged(m_orientation, orientation);
-    m_orientation = orientation;
-    Invalidate();
-}
-
-void TThreeJumper::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == m_borderStyle)
-        return;
-    m_borderStyle = borderStyle;
-    Invalidate();
 }
 
 void TThreeJumper::SetAllowOpen(bool allowOpen) {
@@ -58,13 +22,9 @@ void TThreeJumper::SetAllowOpen(bool allowOpen) {
 }
 
 QImage TThreeJumper::WorkDrawing() const {
-    const QSize work = TJumperRasters::WorkSize(*this, m_orientation);
-    return JumperRaster::ThreeJumperWork(work.width(), work.height(), m_state, m_colors, m_borderStyle,
-                                         TJumperRasters::Background(*this));
-}
-
-void TThreeJumper::Paint(TControlCanvas& canvas) {
-    m_rasters.Show(*this, canvas, WorkDrawing(), m_orientation);
+    const QSize work = WorkSize();
+    return JumperRaster::ThreeJumperWork(work.width(), work.height(), m_state, Colors(), BorderStyle(),
+                                         Background());
 }
 
 TJumperState TThreeJumper::NextState() const {
@@ -81,7 +41,7 @@ TJumperState TThreeJumper::NextState() const {
 
 void TThreeJumper::Click() {
     SetJumperState(NextState());
-    TGraphicControl::Click();
+    TJumper::Click();
 }
 
 QString TThreeJumper::AccessibleName() const {
@@ -97,7 +57,7 @@ QString TThreeJumper::AccessibleDescription() const {
     case jsOpen:
         break;
     }
-    return QStringLiteral("open");
+    return OpenWords();
 }
 
 void TThreeJumper::SetAccessibleStateNames(const QString& left, const QString& right) {

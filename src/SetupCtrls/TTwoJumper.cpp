@@ -2,9 +2,7 @@
 
 #include "SetupCtrls/TRadioPanel.h"
 
-TTwoJumper::TTwoJumper(TComponent* owner) : TGraphicControl(owner) {
-    SetBounds(0, 0, 34, 18);
-}
+TTwoJumper::TTwoJumper(TComponent* owner) : TJumper(owner, 34, 18) {}
 
 TTwoJumper::~TTwoJumper() = default;
 
@@ -16,48 +14,10 @@ void TTwoJumper::SetClosed(bool closed) {
     AccessibleDescriptionChanged();
 }
 
-void TTwoJumper::SetBaseColor(TColor color) {
-    SetColor(m_colors.BaseColor, color);
-}
-
-void TTwoJumper::SetPinColor(TColor color) {
-    SetColor(m_colors.PinColor, color);
-}
-
-void TTwoJumper::SetJumperColor(TColor color) {
-    SetColor(m_colors.JumperColor, color);
-}
-
-void TTwoJumper::SetColor(TColor& stored, TColor color) {
-    if (color == stored)
-        return;
-    stored = color;
-    Invalidate();
-}
-
-void TTwoJumper::SetOrientation(TOrientationType orientation) {
-    if (orientation == m_orientation)
-        return;
-    m_rasters.OrientationChanged(m_orientation, orientation);
-    m_orientation = orientation;
-    Invalidate();
-}
-
-void TTwoJumper::SetBorderStyle(TBorderStyle borderStyle) {
-    if (borderStyle == m_borderStyle)
-        return;
-    m_borderStyle = borderStyle;
-    Invalidate();
-}
-
 QImage TTwoJumper::WorkDrawing() const {
-    const QSize work = TJumperRasters::WorkSize(*this, m_orientation);
-    return JumperRaster::TwoJumperWork(work.width(), work.height(), m_closed, m_colors, m_borderStyle,
-                                       TJumperRasters::Background(*this));
-}
-
-void TTwoJumper::Paint(TControlCanvas& canvas) {
-    m_rasters.Show(*this, canvas, WorkDrawing(), m_orientation);
+    const QSize work = WorkSize();
+    return JumperRaster::TwoJumperWork(work.width(), work.height(), m_closed, Colors(), BorderStyle(),
+                                       Background());
 }
 
 void TTwoJumper::Click() {
@@ -69,7 +29,7 @@ void TTwoJumper::Click() {
         if (panel->RadioEnabled())
             panel->SelectJumper(this);
     }
-    TGraphicControl::Click();
+    TJumper::Click();
 }
 
 QString TTwoJumper::AccessibleName() const {
@@ -77,5 +37,5 @@ QString TTwoJumper::AccessibleName() const {
 }
 
 QString TTwoJumper::AccessibleDescription() const {
-    return m_closed ? QStringLiteral("closed") : QStringLiteral("open");
+    return m_closed ? QStringLiteral("closed") : OpenWords();
 }

@@ -1,12 +1,10 @@
 #include "sheet/SheetOptions.h"
 
 #include "SetupCtrls/BoardMenus.h"
-#include "SetupCtrls/JumperRaster.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/TJumper.h"
 #include "SetupCtrls/TRadioPanel.h"
-#include "SetupCtrls/TThreeJumper.h"
-#include "SetupCtrls/TTwoJumper.h"
 #include "platform/TComboBox.h"
 #include "template/TMainForm.h"
 
@@ -93,14 +91,6 @@ std::optional<TOptionControls> Unchosen(const TMainForm& form) {
     return std::nullopt;
 }
 
-QImage JumperPicture(const TGraphicControl& jumper) {
-    if (const auto* two = qobject_cast<const TTwoJumper*>(&jumper))
-        return JumperRaster::TurnRaster(two->WorkDrawing(), two->Orientation());
-    if (const auto* three = qobject_cast<const TThreeJumper*>(&jumper))
-        return JumperRaster::TurnRaster(three->WorkDrawing(), three->Orientation());
-    return {};
-}
-
 std::vector<TSheetOption> Read(const TMainForm& form) {
     std::vector<TSheetOption> options;
     for (const TOptionControls& controls : Controls(form)) {
@@ -113,9 +103,9 @@ std::vector<TSheetOption> Read(const TMainForm& form) {
         std::vector<TGraphicControl*> jumpers = controls.Panel->GraphicControls();
         std::stable_sort(jumpers.begin(), jumpers.end(),
                          [](const TGraphicControl* a, const TGraphicControl* b) { return a->Left() < b->Left(); });
-        for (const TGraphicControl* jumper : jumpers)
-            if (QImage picture = JumperPicture(*jumper); !picture.isNull())
-                option.Jumpers << picture;
+        for (const TGraphicControl* control : jumpers)
+            if (const auto* jumper = qobject_cast<const TJumper*>(control))
+                option.Jumpers << jumper->Picture();
         options.push_back(option);
     }
     return options;

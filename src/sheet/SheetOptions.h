@@ -9,7 +9,6 @@
 
 class TBoardHighlight;
 class TComboBox;
-class TGraphicControl;
 class TMainForm;
 class TRadioPanel;
 
@@ -42,10 +41,6 @@ std::vector<TSheetRing> Rings(const TMainForm& form);
 // The first option whose box holds typed text that names none of its items,
 // so that no setting is chosen; nothing when every option has one.
 std::optional<TOptionControls> Unchosen(const TMainForm& form);
-
-// The drawing of a two-pin or three-pin jumper in its present state, as it
-// shows on its panel; a null image for any other control.
-QImage JumperPicture(const TGraphicControl& jumper);
 
 // Chooses value among the items of the option captioned option, both matched
 // ignoring case, as a user's pick in its combo box does, jumpers included.
