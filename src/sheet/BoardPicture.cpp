@@ -25,10 +25,10 @@ QImage Lit(const TBoardImage& board) {
         const QRect bounds = highlight->BoundsRect() & surface.rect();
         if (bounds.isEmpty())
             continue;
-        QImage ring = surface.copy(bounds);
-        RingBlend::DrawRing(ring, ring.width() - 1, ring.height() - 1, highlight->HoverIntensity(),
-                            highlight->RingColor(), false);
-        painter.drawImage(bounds.topLeft(), ring);
+        // The look a ring has under the mouse pointer, the one the sheet points with.
+        const QImage lit =
+            RingBlend::PrepareRingLooks(surface.copy(bounds), highlight->HighlightType()).HoverBitmap;
+        painter.drawImage(bounds.topLeft(), lit);
     }
     return surface;
 }
