@@ -3,6 +3,7 @@
 #include "platform/TApplication.h"
 #include "platform/TStartFailureGuard.h"
 #include "sheet/SheetCommandLine.h"
+#include "sheet/SheetCommands.h"
 #include "template/TMainForm.h"
 
 #include <cstdio>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     startGuard.reset();
     try {
         TMainForm mainForm;
+        SheetCommands::Install(mainForm);
         mainForm.ShowMaximized();
         return TApplication::exec();
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
+#include "sheet/SheetCommands.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
@@ -70,6 +71,7 @@ QStringList SettingsMenu(const TMainForm& form) {
 class SettingsSheetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        SheetCommands::Install(form);
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
             return QMessageBox::Ok;

@@ -55,6 +55,11 @@ QString SuggestedPath(const TMainForm& form) {
 
 } // namespace
 
+void Install(TMainForm& form) {
+    form.OnSaveSettingsSheet = [&form](TComponent*) { Save(form); };
+    form.OnPrintSettingsSheet = [&form](TComponent*) { Print(form); };
+}
+
 void Save(TMainForm& form) {
     if (!EveryOptionChosen(form))
         return;

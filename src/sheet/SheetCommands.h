@@ -6,6 +6,10 @@ class TMainForm;
 // PDF file. A failure is told in a message box; nothing else changes.
 namespace SheetCommands {
 
+// Makes the File menu's Save Settings Sheet and Print Settings Sheet commands
+// of form run Save and Print.
+void Install(TMainForm& form);
+
 // Asks for a file name in the user's documents folder and writes the sheet there.
 void Save(TMainForm& form);
 // Asks for a printer and prints the sheet on it.

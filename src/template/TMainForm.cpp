@@ -14,7 +14,6 @@
 #include "platform/TLabel.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
-#include "sheet/SheetCommands.h"
 #include "template/FormClasses.h"
 
 #include <QFile>
@@ -125,12 +124,14 @@ void TMainForm::ShowMaximized() {
     showMaximized();
 }
 
-void TMainForm::SaveSettingsSheet1Click(TComponent*) {
-    SheetCommands::Save(*this);
+void TMainForm::SaveSettingsSheet1Click(TComponent* Sender) {
+    if (OnSaveSettingsSheet)
+        OnSaveSettingsSheet(Sender);
 }
 
-void TMainForm::PrintSettingsSheet1Click(TComponent*) {
-    SheetCommands::Print(*this);
+void TMainForm::PrintSettingsSheet1Click(TComponent* Sender) {
+    if (OnPrintSettingsSheet)
+        OnPrintSettingsSheet(Sender);
 }
 
 void TMainForm::Exit2Click(TComponent*) {

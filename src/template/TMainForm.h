@@ -39,6 +39,12 @@ public:
     TComboBox* ProtocolBox = nullptr;
     TSetupSupporter* SetSup = nullptr;
 
+    // What the File menu's settings sheet commands do. The window knows no
+    // sheet: whoever builds it with one fills these in, and until then the
+    // two commands do nothing.
+    TNotifyEvent OnSaveSettingsSheet;
+    TNotifyEvent OnPrintSettingsSheet;
+
     void SaveSettingsSheet1Click(TComponent* Sender);
     void PrintSettingsSheet1Click(TComponent* Sender);
     void Exit2Click(TComponent* Sender);
