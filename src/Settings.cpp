@@ -1,12 +1,13 @@
 #include "TCommandLine.h"
+#include "platform/ConsoleMessages.h"
 #include "platform/PlatformChoice.h"
 #include "platform/TApplication.h"
+#include "platform/TExitCode.h"
 #include "platform/TStartFailureGuard.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
 #include "template/TMainForm.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -27,22 +28,27 @@ bool DisplayAvailable(const TDisplayEnvironment& environment) {
            !environment.WaylandDisplay.isEmpty();
 }
 
+int Exit(TExitCode code) {
+    return static_cast<int>(code);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
     if (commandLine.Action() == TCommandLine::TAction::WriteSheet)
-        return SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetPath(),
-                                     commandLine.SheetSettings());
+        return Exit(SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetPath(),
+                                          commandLine.SheetSettings()));
     if (commandLine.Action() != TCommandLine::TAction::Run)
-        return commandLine.Answer();
+        return Exit(commandLine.Answer());
     const TDisplayEnvironment environment = DisplayEnvironment(commandLine);
     if (!DisplayAvailable(environment)) {
-        std::fprintf(stderr,
-                     "%1$s: no display found; start it from a desktop session, or under a virtual display "
-                     "with: xvfb-run -a %1$s\n",
-                     qPrintable(commandLine.Program()));
-        return 1;
+        ConsoleMessages::PrintError(
+            commandLine.Program(),
+            QStringLiteral("no display found; start it from a desktop session, or under a "
+                           "virtual display with: xvfb-run -a %1")
+                .arg(commandLine.Program()));
+        return Exit(TExitCode::Failure);
     }
     PlatformChoice::ApplyPlatformChoice();
     auto startGuard = std::make_unique<TStartFailureGuard>(
@@ -56,6 +62,6 @@ int main(int argc, char** argv) {
         return TApplication::exec();
     } catch (const std::exception& error) {
         app.ShowException(error);
-        return 1;
+        return Exit(TExitCode::Failure);
     }
 }

@@ -1,9 +1,10 @@
 #include "TCommandLine.h"
 
+#include "platform/ConsoleMessages.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -24,18 +25,8 @@ constexpr TQtOption QtOptions[] = {
     {"sync", false},       {"nograb", false},            {"dograb", false},
 };
 
-// Prints text as one or more whole lines; false when the stream took it
-// not all, or could not pass it on (a full disk, a closed pipe).
-bool Print(const QString& text, FILE* stream) {
-    QByteArray bytes = text.toLocal8Bit();
-    if (!bytes.endsWith('\n'))
-        bytes += '\n';
-    errno = 0;
-    return std::fputs(bytes.constData(), stream) >= 0 && std::fflush(stream) == 0;
-}
-
-QString WriteError(const QString& program, int error) {
-    QString text = program + QStringLiteral(": write error");
+QString WriteError(int error) {
+    QString text = QStringLiteral("write error");
     if (error != 0)
         text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
     return text;
@@ -77,17 +68,17 @@ QStringList TCommandLine::Arguments(int argc, char** argv) {
     return arguments;
 }
 
-int TCommandLine::Answer() const {
+TExitCode TCommandLine::Answer() const {
     if (m_action == TAction::Run)
         return ExitCode();
     if (m_action == TAction::Fail) {
-        Print(m_text, stderr);
+        ConsoleMessages::PrintLine(m_text, stderr);
         return ExitCode();
     }
     // As GNU programs do: an answer that did not reach its reader is a failure.
-    if (!Print(m_text, stdout)) {
-        Print(WriteError(m_program, errno), stderr);
-        return WriteErrorExitCode;
+    if (!ConsoleMessages::PrintLine(m_text, stdout)) {
+        ConsoleMessages::PrintError(m_program, WriteError(errno));
+        return TExitCode::Failure;
     }
     return ExitCode();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TExitCode.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -19,11 +21,6 @@ public:
         WriteSheet,  // write the settings sheet to SheetPath() with SheetSettings(), no window
     };
 
-    // The exit code of a command line that cannot be obeyed.
-    static constexpr int UsageErrorExitCode = 2;
-    // The exit code of a help or version text that could not be written.
-    static constexpr int WriteErrorExitCode = 1;
-
     // arguments[0] is the program as it was started; its file name names the
     // program in the texts.
     explicit TCommandLine(const QStringList& arguments);
@@ -32,7 +29,9 @@ public:
 
     TAction Action() const { return m_action; }
     QString Text() const { return m_text; }
-    int ExitCode() const { return m_action == TAction::Fail ? UsageErrorExitCode : 0; }
+    TExitCode ExitCode() const {
+        return m_action == TAction::Fail ? TExitCode::UsageError : TExitCode::Success;
+    }
     // The program's file name, which heads its messages.
     QString Program() const { return m_program; }
     // The file that --sheet names, and each OPTION=VALUE of --set in order.
@@ -42,9 +41,9 @@ public:
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
 
     // Prints Text() where Action() says and returns ExitCode(), or
-    // WriteErrorExitCode with a message on standard error when the text
+    // TExitCode::Failure with a message on standard error when the text
     // could not be written; nothing when the action is Run.
-    int Answer() const;
+    TExitCode Answer() const;
 
 private:
     void AddQtOptions();

@@ -17,6 +17,7 @@ struct TParseCase {
     const char* name;
     QStringList arguments; // after the program's name
     TAction action;
+    TExitCode exitCode;
 };
 
 void PrintTo(const TParseCase& parseCase, std::ostream* os) {
@@ -28,46 +29,69 @@ class CommandLineParseTest : public ::testing::TestWithParam<TParseCase> {};
 TEST_P(CommandLineParseTest, DecidesWhatTheProgramDoes) {
     const TCommandLine commandLine(QStringList{QStringLiteral("/usr/bin/pci-card-settings")} + GetParam().arguments);
     EXPECT_EQ(commandLine.Action(), GetParam().action) << commandLine.Text().toStdString();
-    EXPECT_EQ(commandLine.ExitCode(), GetParam().action == TAction::Fail ? 2 : 0);
+    EXPECT_EQ(int(commandLine.ExitCode()), int(GetParam().exitCode));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineParseTest,
-    ::testing::Values(TParseCase{"None", {}, TAction::Run},
-                      TParseCase{"Help", {QStringLiteral("--help")}, TAction::ShowHelp},
-                      TParseCase{"ShortHelp", {QStringLiteral("-h")}, TAction::ShowHelp},
-                      TParseCase{"Version", {QStringLiteral("--version")}, TAction::ShowVersion},
-                      TParseCase{"ShortVersion", {QStringLiteral("-v")}, TAction::ShowVersion},
-                      // Qt's own options, in each of the forms the application object takes.
-                      TParseCase{"QtOptionWithValue", {QStringLiteral("-platform"), QStringLiteral("xcb")}, TAction::Run},
-                      TParseCase{"QtOptionWithEquals", {QStringLiteral("-style=fusion")}, TAction::Run},
-                      TParseCase{"QtOptionWithTwoDashes", {QStringLiteral("--style"), QStringLiteral("fusion")}, TAction::Run},
-                      TParseCase{"QtFlag", {QStringLiteral("-reverse")}, TAction::Run},
-                      TParseCase{"QtOptionsTogether",
-                                 {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"),
-                                  QStringLiteral(":1"), QStringLiteral("-reverse")},
-                                 TAction::Run},
-                      TParseCase{"UnknownOption", {QStringLiteral("--frobnicate")}, TAction::Fail},
-                      TParseCase{"UnknownSingleDashWord", {QStringLiteral("-abc")}, TAction::Fail},
-                      TParseCase{"StrayArgument", {QStringLiteral("board.jpg")}, TAction::Fail},
-                      TParseCase{"StrayArgumentAfterQtOption",
-                                 {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("board.jpg")},
-                                 TAction::Fail},
-                      TParseCase{"QtOptionWithoutItsValue", {QStringLiteral("-platform")}, TAction::Fail},
-                      TParseCase{"HelpBeatsAStrayArgument", {QStringLiteral("x"), QStringLiteral("--help")}, TAction::ShowHelp},
-                      // The settings sheet.
-                      TParseCase{"Sheet", {QStringLiteral("--sheet"), QStringLiteral("card.pdf")}, TAction::WriteSheet},
-                      TParseCase{"SheetWithSettings",
-                                 {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"), QStringLiteral("--sheet=card.pdf")},
-                                 TAction::WriteSheet},
-                      TParseCase{"SheetWithoutItsFile", {QStringLiteral("--sheet")}, TAction::Fail},
-                      TParseCase{"SetWithoutSheet", {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")}, TAction::Fail},
-                      TParseCase{"SheetTwice",
-                                 {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet=b.pdf")},
-                                 TAction::Fail},
-                      TParseCase{"SheetAndAStrayArgument",
-                                 {QStringLiteral("--sheet"), QStringLiteral("card.pdf"), QStringLiteral("x")},
-                                 TAction::Fail}),
+    ::testing::Values(
+        TParseCase{"None", {}, TAction::Run, TExitCode::Success},
+        TParseCase{"Help", {QStringLiteral("--help")}, TAction::ShowHelp, TExitCode::Success},
+        TParseCase{"ShortHelp", {QStringLiteral("-h")}, TAction::ShowHelp, TExitCode::Success},
+        TParseCase{"Version", {QStringLiteral("--version")}, TAction::ShowVersion, TExitCode::Success},
+        TParseCase{"ShortVersion", {QStringLiteral("-v")}, TAction::ShowVersion, TExitCode::Success},
+        // Qt's own options, in each of the forms the application object takes.
+        TParseCase{"QtOptionWithValue",
+                   {QStringLiteral("-platform"), QStringLiteral("xcb")},
+                   TAction::Run,
+                   TExitCode::Success},
+        TParseCase{"QtOptionWithEquals", {QStringLiteral("-style=fusion")}, TAction::Run, TExitCode::Success},
+        TParseCase{"QtOptionWithTwoDashes",
+                   {QStringLiteral("--style"), QStringLiteral("fusion")},
+                   TAction::Run,
+                   TExitCode::Success},
+        TParseCase{"QtFlag", {QStringLiteral("-reverse")}, TAction::Run, TExitCode::Success},
+        TParseCase{"QtOptionsTogether",
+                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"),
+                    QStringLiteral(":1"), QStringLiteral("-reverse")},
+                   TAction::Run,
+                   TExitCode::Success},
+        TParseCase{"UnknownOption", {QStringLiteral("--frobnicate")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"UnknownSingleDashWord", {QStringLiteral("-abc")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"StrayArgument", {QStringLiteral("board.jpg")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"StrayArgumentAfterQtOption",
+                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("board.jpg")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{
+            "QtOptionWithoutItsValue", {QStringLiteral("-platform")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"HelpBeatsAStrayArgument",
+                   {QStringLiteral("x"), QStringLiteral("--help")},
+                   TAction::ShowHelp,
+                   TExitCode::Success},
+        // The settings sheet.
+        TParseCase{"Sheet",
+                   {QStringLiteral("--sheet"), QStringLiteral("card.pdf")},
+                   TAction::WriteSheet,
+                   TExitCode::Success},
+        TParseCase{
+            "SheetWithSettings",
+            {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"), QStringLiteral("--sheet=card.pdf")},
+            TAction::WriteSheet,
+            TExitCode::Success},
+        TParseCase{"SheetWithoutItsFile", {QStringLiteral("--sheet")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"SetWithoutSheet",
+                   {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"SheetTwice",
+                   {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet=b.pdf")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"SheetAndAStrayArgument",
+                   {QStringLiteral("--sheet"), QStringLiteral("card.pdf"), QStringLiteral("x")},
+                   TAction::Fail,
+                   TExitCode::UsageError}),
     [](const ::testing::TestParamInfo<TParseCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTextTest, SheetGivesItsFileAndEverySettingInOrder) {

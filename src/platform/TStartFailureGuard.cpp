@@ -1,5 +1,8 @@
 #include "platform/TStartFailureGuard.h"
 
+#include "platform/ConsoleMessages.h"
+#include "platform/TExitCode.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -33,9 +36,8 @@ void TStartFailureGuard::Handle(QtMsgType type, const QMessageLogContext& contex
         ActiveGuard->m_held.append({type, QByteArray(context.category), message});
         return;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(ActiveGuard->m_failureLine));
-    std::fflush(stderr);
+    ConsoleMessages::PrintLine(ActiveGuard->m_failureLine, stderr);
     // The process is half started and Qt would abort right after this
     // handler returns: leave at once, without running destructors.
-    std::_Exit(FailureExitCode);
+    std::_Exit(static_cast<int>(TExitCode::Failure));
 }

@@ -7,7 +7,7 @@
 // While the application object starts, a fatal message from Qt (such as "no
 // Qt platform plugin could be initialized") would abort the process with a
 // core dump. While a guard lives, such a message instead ends the program
-// with exit code 1 and one clear line on standard error. Qt's other messages
+// with TExitCode::Failure and one clear line on standard error. Qt's other messages
 // meanwhile are held back, so that a failed start prints only that line; a
 // guard that goes passes them on, in order, to the handler before it.
 class TStartFailureGuard {
@@ -16,8 +16,6 @@ public:
     ~TStartFailureGuard();
     TStartFailureGuard(const TStartFailureGuard&) = delete;
     TStartFailureGuard& operator=(const TStartFailureGuard&) = delete;
-
-    static constexpr int FailureExitCode = 1;
 
 private:
     struct THeldMessage {

@@ -1,26 +1,18 @@
 #include "sheet/SheetCommandLine.h"
 
+#include "platform/ConsoleMessages.h"
 #include "platform/TApplication.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "template/TMainForm.h"
 
-#include <cstdio>
 #include <exception>
 #include <vector>
 
 namespace SheetCommandLine {
 
 namespace {
-
-constexpr int Written = 0;
-constexpr int NotWritten = 1;
-constexpr int BadSetting = 2;
-
-void Report(const QString& program, const QString& text) {
-    std::fputs((program + QStringLiteral(": ") + text + u'\n').toLocal8Bit().constData(), stderr);
-}
 
 // Chooses every setting; returns what is wrong with the first bad one.
 QString ChooseAll(const TMainForm& form, const QStringList& settings) {
@@ -37,7 +29,8 @@ QString ChooseAll(const TMainForm& form, const QStringList& settings) {
 
 } // namespace
 
-int Run(int argc, char** argv, const QString& program, const QString& path, const QStringList& settings) {
+TExitCode Run(int argc, char** argv, const QString& program, const QString& path,
+              const QStringList& settings) {
     // The sheet needs fonts and a painter, not a screen. Qt takes the last
     // -platform it is given, so one chosen on the command line cannot send
     // the sheet to a display.
@@ -50,18 +43,18 @@ int Run(int argc, char** argv, const QString& program, const QString& path, cons
     try {
         TMainForm form;
         if (const QString failure = ChooseAll(form, settings); !failure.isEmpty()) {
-            Report(program, failure);
-            return BadSetting;
+            ConsoleMessages::PrintError(program, failure);
+            return TExitCode::UsageError;
         }
         if (const QString failure = SheetFile::Write(TSettingsSheet::FromForm(form), path); !failure.isEmpty()) {
-            Report(program, failure);
-            return NotWritten;
+            ConsoleMessages::PrintError(program, failure);
+            return TExitCode::Failure;
         }
     } catch (const std::exception& error) {
-        Report(program, QString::fromUtf8(error.what()));
-        return NotWritten;
+        ConsoleMessages::PrintError(program, QString::fromUtf8(error.what()));
+        return TExitCode::Failure;
     }
-    return Written;
+    return TExitCode::Success;
 }
 
 } // namespace SheetCommandLine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TExitCode.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +12,10 @@ namespace SheetCommandLine {
 // of settings is chosen as a user's pick would choose it, and every option
 // not named keeps its first item, whatever platform the command line
 // names. Messages go to standard error, headed by
-// program. Returns the exit code: 0 when the file is written, 2 when a
-// setting names an unknown option or value (no file is touched), 1 when the
-// file cannot be written (none is left behind).
-int Run(int argc, char** argv, const QString& program, const QString& path, const QStringList& settings);
+// program. Returns the exit code: Success when the file is written,
+// UsageError when a setting names an unknown option or value (no file is
+// touched), Failure when the file cannot be written (none is left behind).
+TExitCode Run(int argc, char** argv, const QString& program, const QString& path,
+              const QStringList& settings);
 
 } // namespace SheetCommandLine
