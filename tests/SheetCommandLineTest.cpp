@@ -38,6 +38,10 @@ TRun RunProgram(const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    // The system's reasons in English, which the expectations quote, in
+    // whatever language the machine speaks.
+    environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(SETTINGS_BINARY), arguments);
