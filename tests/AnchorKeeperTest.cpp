@@ -45,24 +45,24 @@ TEST(AnchorKeeper, FollowsTheParentsResizesFromTheOriginalRule) {
     QWidget parent;
     parent.resize(OriginParent);
     auto* stretched = new QWidget(&parent);
-    auto* centerd = new QWidget(&parent);
+    auto* centered = new QWidget(&parent);
     stretched->setGeometry(Origin);
-    centerd->setGeometry(Origin);
+    centered->setGeometry(Origin);
     TAnchorKeeper* keeper = TAnchorKeeper::Of(&parent);
     EXPECT_EQ(TAnchorKeeper::Of(&parent), keeper);
     keeper->Anchor(stretched, akLeft | akTop | akRight | akBottom);
-    keeper->Anchor(centerd, akBottom);
+    keeper->Anchor(centered, akBottom);
     parent.show();
 
-    // Through an odd size and back: the centred control does not drift.
+    // Through an odd size and back: the centered control does not drift.
     for (const QSize size : {QSize(301, 151), QSize(300, 150)}) {
         parent.resize(size);
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(stretched->geometry(), QRect(10, 20, 130, 90));
-    EXPECT_EQ(centerd->geometry(), QRect(22, 70, 30, 40));
+    EXPECT_EQ(centered->geometry(), QRect(22, 70, 30, 40));
 
-    delete centerd;
+    delete centered;
     parent.resize(OriginParent);
     QCoreApplication::processEvents();
     EXPECT_EQ(stretched->geometry(), Origin);

@@ -93,11 +93,7 @@ bool AllPixels(const QImage& image, QRgb color) {
 
 // The resting look that a highlight of type settings blends over background.
 QImage RestLookOver(const QImage& background) {
-    QImage look = background.convertToFormat(QImage::Format_RGB32);
-    const TRingStyle style = RingBlend::RingStyleFor(htSettings);
-    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor,
-                        false);
-    return look;
+    return RingBlend::PrepareRingLooks(background, htSettings).RestBitmap;
 }
 
 // Whether pixel (x, y) of a width x height highlight lies well inside the

@@ -107,8 +107,8 @@ protected:
         SCOPED_TRACE(title.toStdString());
         TPopupForm* popup = ShownPopup();
         ASSERT_NE(popup, nullptr) << PopupTest::VisiblePopupCaptions().join(QLatin1Char(',')).toStdString();
-        EXPECT_EQ(popup->Highlight()->Title(), title);
-        EXPECT_TRUE(popup->Highlight()->Pinned());
+        EXPECT_EQ(PopupTest::BuilderOf(popup)->Title(), title);
+        EXPECT_TRUE(PopupTest::BuilderOf(popup)->Pinned());
         EXPECT_EQ(QApplication::activeWindow(), popup);
         EXPECT_EQ(CheckedCaptions(Settings()->Items()), QStringList{title});
     }
@@ -230,7 +230,7 @@ TEST_P(SettingsWalk, GoesThroughTheMenuOrderAndWrapsAround) {
         if (HasFailure())
             return;
         EXPECT_TRUE(old->isHidden());
-        EXPECT_FALSE(old->Highlight()->Hovered());
+        EXPECT_FALSE(PopupTest::BuilderOf(old)->Hovered());
     }
 }
 

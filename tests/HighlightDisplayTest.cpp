@@ -42,10 +42,11 @@ bool ShowsPhotoAt(const QImage& screen, const QImage& photo, QPoint origin, int 
 std::optional<QPoint> FindBoard(const QImage& screen, const QImage& photo,
                                 const RealDisplay::TWindowPlace& window) {
     const QRect outer = window.Outer();
-    const QPoint centerd = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
-                                                            (outer.height() - BoardSize.height()) / 2);
+    const QPoint centeredWithoutMenuBar =
+        window.Client.topLeft() +
+        QPoint((outer.width() - BoardSize.width()) / 2, (outer.height() - BoardSize.height()) / 2);
     for (int menuBar = 0; menuBar <= 100; ++menuBar) {
-        const QPoint origin = centerd + QPoint(0, menuBar);
+        const QPoint origin = centeredWithoutMenuBar + QPoint(0, menuBar);
         if (ShowsPhotoAt(screen, photo, origin, 7))
             return origin;
     }

@@ -81,7 +81,7 @@ protected:
         TPopupForm* popup = Popup();
         if (!shown) {
             EXPECT_TRUE(!popup || popup->isHidden());
-            EXPECT_TRUE(!popup || !popup->CursorEntered());
+            EXPECT_FALSE(first->CursorEntered());
             EXPECT_FALSE(Item()->Checked());
             EXPECT_TRUE(PopupTest::VisiblePopupCaptions().isEmpty());
             return;
@@ -90,7 +90,7 @@ protected:
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(QApplication::activeWindow(), popup);
         EXPECT_EQ(first->Pinned(), state != GroupState::Open);
-        EXPECT_EQ(popup->CursorEntered(), state == GroupState::Entered);
+        EXPECT_EQ(first->CursorEntered(), state == GroupState::Entered);
         EXPECT_EQ(Item()->Checked(), state != GroupState::Open);
         EXPECT_EQ(PopupTest::VisiblePopupCaptions(), QStringList{QStringLiteral("Communication Protocol")});
     }
@@ -106,7 +106,7 @@ TEST_F(ProtocolGroup, HoverOpensOneSharedPopupAndLeavingToOutsideClosesIt) {
     ExpectState(GroupState::Open);
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Popup()->Caption(), QStringLiteral("Communication Protocol"));
-    EXPECT_EQ(Popup()->Highlight(), first);
+    EXPECT_EQ(PopupTest::BuilderOf(Popup()), first);
     EXPECT_EQ(PopupTest::Popups().size(), 1u);
     // The panel moved into the window and got the focus; its OnEnter chose
     // the first protocol and drew its jumpers.
@@ -424,7 +424,7 @@ TEST_P(PopupActivation, ReachesEveryMemberOnceAndBringsTheGroupToTheFront) {
 
     for (const bool active : {true, false}) {
         SCOPED_TRACE(active ? "activated" : "deactivated");
-        self->SetPopupActive(active, true);
+        self->SetPopupActive(active, TBoardHighlight::TPassOn::ToGroup);
         for (const TGraphicControl* member : members)
             EXPECT_EQ(static_cast<const TBoardHighlight*>(member)->PopupActive(), active);
         for (const TGraphicControl* other : others)

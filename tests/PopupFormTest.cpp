@@ -48,7 +48,7 @@ void ExpectLayout(const TPopupForm& popup, const TLayout& layout) {
     EXPECT_EQ(popup.NextButton->geometry(), QRect(layout.NextLeft, layout.ButtonTop, 58, 25));
     EXPECT_EQ(popup.DoneButton->geometry(), QRect(layout.DoneLeft, layout.ButtonTop, 58, 25));
     EXPECT_EQ(popup.PopupStatus->geometry(), layout.Status);
-    if (const TRadioPanel* panel = popup.Highlight()->RadioPanel()) {
+    if (const TRadioPanel* panel = PopupTest::BuilderOf(&popup)->RadioPanel()) {
         EXPECT_EQ(panel->parentWidget(), popup.ClientArea());
         EXPECT_EQ(panel->geometry(), layout.Panel);
         EXPECT_TRUE(panel->isVisible());
@@ -189,8 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
                            QRect(0, 252, 300, 19)}}),
     [](const auto& info) { return info.param.Name; });
 
+// The first monitor of 1280 x 1024, and a second of 800 x 600 right of it.
+const QRect FirstMonitor(0, 0, 1280, 1024);
+const QRect SecondMonitor(1280, 0, 800, 600);
+
 struct TKeepCase {
     std::string Name;
+    QRect Monitor;
     QRect Outer;
     QPoint Kept;
 
@@ -199,42 +204,32 @@ struct TKeepCase {
 
 class KeptOnScreen : public ::testing::TestWithParam<TKeepCase> {};
 
-TEST_P(KeptOnScreen, MovesTheWindowBackOntoA1280By1024Screen) {
+TEST_P(KeptOnScreen, MovesTheWindowBackOntoTheMonitor) {
     const TKeepCase& c = GetParam();
-    EXPECT_EQ(TPopupForm::KeptOnScreen(c.Outer, QRect(0, 0, 1280, 1024)), c.Kept);
+    EXPECT_EQ(TPopupForm::KeptOnScreen(c.Outer, c.Monitor), c.Kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeptOnScreen,
-    ::testing::Values(TKeepCase{"Inside", QRect(100, 100, 200, 150), QPoint(100, 100)},
-                      TKeepCase{"TouchingTheBottomRightCorner", QRect(1080, 874, 200, 150),
-                                QPoint(1080, 874)},
-                      TKeepCase{"PastTheRightEdge", QRect(1200, 100, 200, 150), QPoint(1080, 100)},
-                      TKeepCase{"PastTheBottomEdge", QRect(100, 1000, 200, 150), QPoint(100, 874)},
-                      TKeepCase{"PastBothEdges", QRect(1279, 1023, 200, 150), QPoint(1080, 874)},
-                      TKeepCase{"LeftOfTheScreen", QRect(-30, 100, 200, 150), QPoint(0, 100)},
-                      TKeepCase{"AboveTheScreen", QRect(100, -1, 200, 150), QPoint(100, 0)},
-                      TKeepCase{"LeftOfAndAbove", QRect(-500, -400, 200, 150), QPoint(0, 0)},
-                      // Wider than the screen: a start left of it goes to 0, any other
-                      // start puts the right edge on the screen's.
-                      TKeepCase{"WiderFromTheLeft", QRect(-10, 0, 1500, 150), QPoint(0, 0)},
-                      TKeepCase{"WiderFromInside", QRect(10, 0, 1500, 150), QPoint(-220, 0)}),
-    [](const auto& info) { return info.param.Name; });
-
-class KeptOnMonitor : public ::testing::TestWithParam<TKeepCase> {};
-
-TEST_P(KeptOnMonitor, MovesTheWindowBackOntoAMonitorRightOfTheFirst) {
-    const TKeepCase& c = GetParam();
-    EXPECT_EQ(TPopupForm::KeptOnScreen(c.Outer, QRect(1280, 0, 800, 600)), c.Kept);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeptOnMonitor,
-    ::testing::Values(TKeepCase{"Inside", QRect(1400, 100, 200, 150), QPoint(1400, 100)},
-                      TKeepCase{"OnTheFirstMonitor", QRect(300, 100, 200, 150), QPoint(1280, 100)},
-                      TKeepCase{"PastTheRightEdge", QRect(2000, 100, 200, 150), QPoint(1880, 100)},
-                      TKeepCase{"PastTheBottomEdge", QRect(1400, 500, 200, 150), QPoint(1400, 450)},
-                      TKeepCase{"AboveTheMonitor", QRect(1400, -20, 200, 150), QPoint(1400, 0)}),
+    ::testing::Values(
+        TKeepCase{"Inside", FirstMonitor, QRect(100, 100, 200, 150), QPoint(100, 100)},
+        TKeepCase{"TouchingTheBottomRightCorner", FirstMonitor, QRect(1080, 874, 200, 150),
+                  QPoint(1080, 874)},
+        TKeepCase{"PastTheRightEdge", FirstMonitor, QRect(1200, 100, 200, 150), QPoint(1080, 100)},
+        TKeepCase{"PastTheBottomEdge", FirstMonitor, QRect(100, 1000, 200, 150), QPoint(100, 874)},
+        TKeepCase{"PastBothEdges", FirstMonitor, QRect(1279, 1023, 200, 150), QPoint(1080, 874)},
+        TKeepCase{"LeftOfTheScreen", FirstMonitor, QRect(-30, 100, 200, 150), QPoint(0, 100)},
+        TKeepCase{"AboveTheScreen", FirstMonitor, QRect(100, -1, 200, 150), QPoint(100, 0)},
+        TKeepCase{"LeftOfAndAbove", FirstMonitor, QRect(-500, -400, 200, 150), QPoint(0, 0)},
+        // Wider than the screen: a start left of it goes to 0, any other
+        // start puts the right edge on the screen's.
+        TKeepCase{"WiderFromTheLeft", FirstMonitor, QRect(-10, 0, 1500, 150), QPoint(0, 0)},
+        TKeepCase{"WiderFromInside", FirstMonitor, QRect(10, 0, 1500, 150), QPoint(-220, 0)},
+        TKeepCase{"InsideTheSecond", SecondMonitor, QRect(1400, 100, 200, 150), QPoint(1400, 100)},
+        TKeepCase{"OnTheFirstMonitor", SecondMonitor, QRect(300, 100, 200, 150), QPoint(1280, 100)},
+        TKeepCase{"PastTheSecondsRightEdge", SecondMonitor, QRect(2000, 100, 200, 150), QPoint(1880, 100)},
+        TKeepCase{"PastTheSecondsBottomEdge", SecondMonitor, QRect(1400, 500, 200, 150), QPoint(1400, 450)},
+        TKeepCase{"AboveTheSecond", SecondMonitor, QRect(1400, -20, 200, 150), QPoint(1400, 0)}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(PopupPlacement, AWindowBelowASmallScreenIsKeptOnIt) {

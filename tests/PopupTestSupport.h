@@ -56,6 +56,11 @@ inline void MoveOffBoard(const TBoardImage* board, QPoint pos) {
     MoveTo(window, pos);
 }
 
+// The highlight that built popup, which owns it.
+inline TBoardHighlight* BuilderOf(const TPopupForm* popup) {
+    return dynamic_cast<TBoardHighlight*>(popup->Owner());
+}
+
 // A left click at pos of the top-level widget window, with the cursor there.
 inline void ClickAt(QWidget* window, QPoint pos) {
     MoveTo(window, pos);

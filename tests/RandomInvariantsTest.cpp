@@ -192,7 +192,8 @@ protected:
             (form.ClockJumper->JumperState() == jsRight) != (form.ClockBox->ItemIndex() != 0))
             broken.push_back("the clock box and its jumper disagree");
         for (const TPopupForm* popup : PopupTest::Popups()) {
-            const TMenuItem* item = popup->Highlight() ? ItemFor(popup->Highlight()->Title()) : nullptr;
+            const TBoardHighlight* builder = PopupTest::BuilderOf(popup);
+            const TMenuItem* item = builder ? ItemFor(builder->Title()) : nullptr;
             if (!popup->isVisible() && item && item->Checked())
                 broken.push_back("a hidden popup window's menu item is checked: " +
                                  item->Caption().toStdString());

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "SetupCtrls/SetupTypes.h"
+#include "platform/TComponent.h"
 
 #include <QString>
 #include <QStringList>
 
-class TComponent;
 class TMainMenu;
 class TMenuItem;
 
@@ -31,5 +31,16 @@ struct TItemPlace {
 };
 // The first item captioned title in a category menu of the type.
 TItemPlace FindGroupItem(const TMainMenu& menu, THighlightType type, const QString& title);
+
+// Adds the group item captioned title, named from itemName, to the type's
+// category menu, which is made in its place among the top-level items if
+// missing. Nothing is added where the category already holds the title, and
+// no item for an empty title.
+void RegisterGroupItem(TMainMenu& menu, THighlightType type, const QString& title, const QString& itemName,
+                       const TNotifyEvent& onClick);
+
+// The item step items away from the group item in its category menu, going
+// round at the ends; none without a group item.
+TMenuItem* WalkTarget(const TMainMenu& menu, THighlightType type, const QString& title, int step);
 
 } // namespace BoardMenus

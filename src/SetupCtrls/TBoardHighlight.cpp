@@ -1,17 +1,21 @@
 #include "SetupCtrls/TBoardHighlight.h"
 
 #include "SetupCtrls/BoardMenus.h"
-#include "SetupCtrls/RingBlend.h"
-#include "SetupCtrls/TBoardImage.h"
+#include "SetupCtrls/TBoardHost.h"
 #include "SetupCtrls/TitleForms.h"
 #include "platform/TApplication.h"
-#include "platform/TButton.h"
 #include "platform/TControlCanvas.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
-#include "platform/TScreen.h"
 
 #include <QApplication>
+
+namespace {
+
+// A popup window without an option panel stands this far below the board image.
+constexpr int BelowBoard = 38;
+
+} // namespace
 
 TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 65);
@@ -78,7 +82,7 @@ void TBoardHighlight::CMMouseLeave(int wparam) {
     if (!m_hovered)
         return;
     if (m_popup && !m_pinned) {
-        if (m_popup->frameGeometry().contains(TScreen::CursorPos())) {
+        if (m_popup->ContainsCursor()) {
             m_cursorEntered = true;
             PinGroup();
             // Straight onto the frame the cursor never enters the client
@@ -103,8 +107,34 @@ void TBoardHighlight::Click() {
     PinGroup();
 }
 
+void TBoardHighlight::PopupReported(TPopupReport report) {
+    switch (report) {
+    case TPopupReport::Activated:
+        PopupActivated(true);
+        return;
+    case TPopupReport::Deactivated:
+        PopupActivated(false);
+        return;
+    case TPopupReport::CursorLeft:
+        PopupCursorLeft();
+        return;
+    case TPopupReport::Closed:
+        PopupClose(m_popup);
+        return;
+    case TPopupReport::PreviousPressed:
+        PreviousClick(m_popup);
+        return;
+    case TPopupReport::NextPressed:
+        NextClick(m_popup);
+        return;
+    case TPopupReport::DonePressed:
+        DoneClick(m_popup);
+        return;
+    }
+}
+
 void TBoardHighlight::PopupActivated(bool active) {
-    SetPopupActive(active, true);
+    SetPopupActive(active, TPassOn::ToGroup);
 }
 
 void TBoardHighlight::PopupCursorLeft() {
@@ -135,7 +165,7 @@ void TBoardHighlight::ShowPopup() {
             return;
     }
     m_pinned = false;
-    m_popup = new TPopupForm(this);
+    BuildPopup();
     m_popup->Show();
     m_popup->activateWindow();
     // Focusing the panel runs its OnEnter handler, whatever the window
@@ -143,7 +173,53 @@ void TBoardHighlight::ShowPopup() {
     if (m_radioPanel)
         m_radioPanel->SetFocus();
     else
-        m_popup->DoneButton->setFocus();
+        m_popup->FocusDoneButton();
+}
+
+void TBoardHighlight::BuildPopup() {
+    TPopupContent content;
+    content.Caption = m_popupCaption;
+    content.Tag = static_cast<int>(m_highlightType);
+    content.PreviousCaption = WalkTargetCaption(-1);
+    content.NextCaption = WalkTargetCaption(+1);
+    if (m_radioPanel) {
+        content.Panel = m_radioPanel;
+        content.MemoHeight = m_radioPanel->MemoHeight();
+        content.Lines = m_radioPanel->Lines();
+    }
+    content.Place = PopupPlace(m_radioPanel ? m_radioPanel->pos() : QPoint());
+    m_popup =
+        new TPopupForm(this, HostWindow(), content, [this](TPopupReport report) { PopupReported(report); });
+    HandPanelToPopup();
+}
+
+// The window has taken the option panel in: from now on the panel keeps its
+// final anchors there, and the window's activation runs the panel's handlers.
+void TBoardHighlight::HandPanelToPopup() {
+    if (!m_radioPanel)
+        return;
+    m_popup->OnActivate = m_radioPanel->OnActivate;
+    m_popup->OnDeactivate = m_radioPanel->OnDeactivate;
+    m_radioPanel->SetAnchors(m_radioPanel->FinalAnchors());
+    m_radioPanel->SetHosted();
+    m_popup->AnchorPanel(m_radioPanel->Anchors());
+}
+
+QWidget* TBoardHighlight::HostWindow() const {
+    QWidget* parent = Parent();
+    return parent ? parent->window() : nullptr;
+}
+
+std::optional<QPoint> TBoardHighlight::PopupPlace(QPoint panelPlace) const {
+    const QWidget* parent = Parent();
+    if (!parent)
+        return std::nullopt;
+    if (!m_radioPanel)
+        return QPoint(parent->x(), parent->y() + parent->height() + BelowBoard);
+    // The panel's place on the main window, moved as far as the board moved when it centered itself.
+    if (const auto* board = dynamic_cast<const TBoardHost*>(parent); board && OnBoardImage())
+        return parent->pos() - (board->DesignPlace() - panelPlace);
+    return parent->pos();
 }
 
 void TBoardHighlight::ClosePopup() {
@@ -169,15 +245,15 @@ void TBoardHighlight::PinPopup() {
     m_popup->activateWindow();
 }
 
-void TBoardHighlight::SetPopupActive(bool value, bool passOn) {
+void TBoardHighlight::SetPopupActive(bool value, TPassOn passOn) {
     m_popupActive = value;
     BringToFront();
     Invalidate();
-    if (!passOn || !OnBoardImage())
+    if (passOn == TPassOn::ThisOnly || !OnBoardImage())
         return;
     WalkGroup([this, value](TBoardHighlight* member) {
         if (member != this)
-            member->SetPopupActive(value, false);
+            member->SetPopupActive(value, TPassOn::ThisOnly);
     });
 }
 
@@ -190,12 +266,11 @@ void TBoardHighlight::SetHighlightType(THighlightType highlightType) {
     if (highlightType == m_highlightType)
         return;
     m_highlightType = highlightType;
-    const TRingStyle style = RingBlend::RingStyleFor(highlightType);
-    m_ringColor = style.RingColor;
-    m_restIntensity = style.RestIntensity;
-    m_hoverIntensity = style.HoverIntensity;
-    m_activeIntensity = style.ActiveIntensity;
     Invalidate();
+}
+
+TRingStyle TBoardHighlight::RingStyle() const {
+    return RingBlend::RingStyleFor(m_highlightType);
 }
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* radioPanel) {
@@ -252,10 +327,10 @@ void TBoardHighlight::SetTitle(const QString& title) {
 
 const QImage& TBoardHighlight::ChosenBitmap() const {
     if (m_hovered && m_popupActive)
-        return m_activeBitmap;
+        return m_looks.ActiveBitmap;
     if (m_hovered || m_popupActive)
-        return m_hoverBitmap;
-    return m_restBitmap;
+        return m_looks.HoverBitmap;
+    return m_looks.RestBitmap;
 }
 
 void TBoardHighlight::SetLookState(bool hovered, bool popupActive) {
@@ -286,69 +361,20 @@ bool TBoardHighlight::Opaque() const {
 void TBoardHighlight::PrepareLooks(const TControlCanvas& canvas) {
     ++m_preparationCount;
     // The canvas yields a Width x Height block of 32-bit pixels, which sizes all three looks.
-    const QImage background = canvas.Grab();
-    const int a = background.width() - 1;
-    const int b = background.height() - 1;
-    m_restBitmap = background;
-    RingBlend::DrawRing(m_restBitmap, a, b, m_restIntensity, m_ringColor, false);
-    m_activeBitmap = background;
-    RingBlend::DrawRing(m_activeBitmap, a, b, m_activeIntensity, m_ringColor, true);
-    m_hoverBitmap = background;
-    RingBlend::DrawRing(m_hoverBitmap, a, b, m_hoverIntensity, m_ringColor, false);
+    m_looks = RingBlend::PrepareRingLooks(canvas.Grab(), m_highlightType);
 }
 
 void TBoardHighlight::PrepareOnFirstPaint(const TControlCanvas& canvas) {
     PrepareLooks(canvas);
-    const TCustomControl* parent = Parent();
-    const auto* boardImage =
-        parent && parent->IsClass("TBoardImage") ? static_cast<const TBoardImage*>(parent) : nullptr;
-    m_boardMenu = boardImage ? boardImage->Menu() : nullptr;
+    const auto* board = OnBoardImage() ? dynamic_cast<const TBoardHost*>(Parent()) : nullptr;
+    m_boardMenu = board ? board->Menu() : nullptr;
     RegisterMenuItem();
 }
 
 void TBoardHighlight::RegisterMenuItem() {
-    if (!m_boardMenu)
-        return;
-    const QString caption = BoardMenus::CategoryCaption(m_highlightType);
-    const std::vector<TMenuItem*> top = m_boardMenu->Items();
-    for (TMenuItem* category : top) {
-        if (category->Caption() != caption)
-            continue;
-        for (const TMenuItem* item : category->Items())
-            if (item->Caption() == m_title)
-                return;
-        AddGroupItem(category);
-        return;
-    }
-    TComponent* owner = m_boardMenu->Owner();
-    auto* category = new TMenuItem(owner);
-    category->SetName(owner ? BoardMenus::UniqueName(*owner, BoardMenus::CategoryStem(m_highlightType))
-                            : QString());
-    category->SetCaption(caption);
-    const QStringList after = BoardMenus::CaptionsAfter(m_highlightType);
-    int place = static_cast<int>(top.size());
-    for (int i = 0; i < static_cast<int>(top.size()); ++i)
-        if (after.contains(top[i]->Caption())) {
-            place = i;
-            break;
-        }
-    m_boardMenu->Insert(place, category);
-    AddGroupItem(category);
-}
-
-void TBoardHighlight::AddGroupItem(TMenuItem* category) {
-    if (m_title.isEmpty())
-        return;
-    TComponent* owner = m_boardMenu->Owner();
-    auto* item = new TMenuItem(owner);
-    // A title without a letter or "_" gives no identifier of its own.
-    const QString stem = m_itemName.isEmpty() ? QStringLiteral("Item") : m_itemName;
-    item->SetName(owner ? BoardMenus::UniqueName(*owner, stem) : QString());
-    item->SetCaption(m_title);
-    // The check mark shows that the option's popup window is pinned.
-    item->SetAccessibleCheckable(true);
-    item->OnClick = [this](TComponent* sender) { MenuItemClick(sender); };
-    category->Add(item);
+    if (m_boardMenu)
+        BoardMenus::RegisterGroupItem(*m_boardMenu, m_highlightType, m_title, m_itemName,
+                                      [this](TComponent* sender) { MenuItemClick(sender); });
 }
 
 void TBoardHighlight::CheckMenuItem(bool value) {
@@ -401,13 +427,7 @@ void TBoardHighlight::DoneClick(TComponent*) {
 }
 
 TMenuItem* TBoardHighlight::WalkTarget(int step) const {
-    if (!m_boardMenu)
-        return nullptr;
-    const BoardMenus::TItemPlace place = BoardMenus::FindGroupItem(*m_boardMenu, m_highlightType, m_title);
-    if (!place.Category)
-        return nullptr;
-    const int count = place.Category->Count();
-    return place.Category->Items()[(place.Index + step + count) % count];
+    return m_boardMenu ? BoardMenus::WalkTarget(*m_boardMenu, m_highlightType, m_title, step) : nullptr;
 }
 
 QString TBoardHighlight::WalkTargetCaption(int step) const {

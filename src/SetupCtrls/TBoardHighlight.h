@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SetupCtrls/RingBlend.h"
 #include "SetupCtrls/SetupTypes.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class TControlCanvas;
@@ -60,7 +62,7 @@ public:
     // the highlight. Cleared when the window is built or a hidden one shown again.
     bool Pinned() const { return m_pinned; }
     // The cursor went from the highlight into the popup window this highlight
-    // built, which therefore closes when the cursor leaves its rectangle.
+    // built, which therefore closes when the cursor leaves its outer rectangle.
     bool CursorEntered() const { return m_cursorEntered; }
     // The popup window this highlight built; within a group only its builder holds it.
     TPopupForm* Popup() const { return m_popup.data(); }
@@ -73,9 +75,8 @@ public:
     void Click() override;
 
     // What the popup window this highlight built reports.
-    void PopupActivated(bool active);
-    void PopupCursorLeft();
-    // The window's OnClose: runs at every close, whichever way it comes.
+    void PopupReported(TPopupReport report);
+    // Runs at every close of the popup window, whichever way it comes.
     void PopupClose(TComponent* Sender);
 
     // Shows the group's popup window, building it at the group's first entry.
@@ -83,9 +84,10 @@ public:
     // Keeps the group's popup window open when the cursor leaves.
     void PinGroup();
     void PinPopup();
-    // Records whether the group's popup window is the active window; with
-    // passOn the other members of the group follow.
-    void SetPopupActive(bool value, bool passOn);
+    // Whether the other members of the group follow a change of PopupActive.
+    enum class TPassOn { ToGroup, ThisOnly };
+    // Records whether the group's popup window is the active window.
+    void SetPopupActive(bool value, TPassOn passOn);
     // Clears the hover state and repaints.
     void Unhover();
 
@@ -97,6 +99,8 @@ public:
     THighlightType HighlightType() const { return m_highlightType; }
     // Takes the ring colour and strengths of the type; the prepared looks stay as they are.
     void SetHighlightType(THighlightType highlightType);
+    // The ring colour and strengths of the highlight's type.
+    TRingStyle RingStyle() const;
 
     // The option panel that the popup window shows; not owned.
     TRadioPanel* RadioPanel() const { return m_radioPanel; }
@@ -116,17 +120,17 @@ public:
     bool AccessibleCheckable() const override { return true; }
     bool AccessibleChecked() const override;
 
-    TColor RingColor() const { return m_ringColor; }
-    float RestIntensity() const { return m_restIntensity; }
-    float ActiveIntensity() const { return m_activeIntensity; }
-    float HoverIntensity() const { return m_hoverIntensity; }
+    TColor RingColor() const { return RingStyle().RingColor; }
+    float RestIntensity() const { return RingStyle().RestIntensity; }
+    float ActiveIntensity() const { return RingStyle().ActiveIntensity; }
+    float HoverIntensity() const { return RingStyle().HoverIntensity; }
 
     bool Prepared() const { return m_prepared; }
     TMainMenu* BoardMenu() const { return m_boardMenu; }
 
-    const QImage& RestBitmap() const { return m_restBitmap; }
-    const QImage& ActiveBitmap() const { return m_activeBitmap; }
-    const QImage& HoverBitmap() const { return m_hoverBitmap; }
+    const QImage& RestBitmap() const { return m_looks.RestBitmap; }
+    const QImage& ActiveBitmap() const { return m_looks.ActiveBitmap; }
+    const QImage& HoverBitmap() const { return m_looks.HoverBitmap; }
     // The look that fits Hovered and PopupActive: active when both are set,
     // hover when one is, resting when neither is.
     const QImage& ChosenBitmap() const;
@@ -163,7 +167,15 @@ protected:
 private:
     void PrepareOnFirstPaint(const TControlCanvas& canvas);
     void RegisterMenuItem();
-    void AddGroupItem(TMenuItem* category);
+    void BuildPopup();
+    void HandPanelToPopup();
+    // The window that holds the highlight's board: the popup stays above it and goes with it.
+    QWidget* HostWindow() const;
+    // Where the popup window goes, in the main window's client coordinates,
+    // for an option panel that stood at panelPlace there.
+    std::optional<QPoint> PopupPlace(QPoint panelPlace) const;
+    void PopupActivated(bool active);
+    void PopupCursorLeft();
     void WalkTo(int step);
     TMenuItem* WalkTarget(int step) const;
     void ClosePopup();
@@ -181,13 +193,7 @@ private:
     // member brought to the front meanwhile is neither skipped nor met twice.
     template <class Action> void WalkGroup(Action action);
 
-    QImage m_restBitmap;
-    QImage m_activeBitmap;
-    QImage m_hoverBitmap;
-    float m_restIntensity = 0.0f;
-    float m_activeIntensity = 0.0f;
-    float m_hoverIntensity = 0.0f;
-    TColor m_ringColor = 0;
+    TRingLooks m_looks;
     THighlightType m_highlightType = htOptions;
     bool m_hovered = false;
     QPointer<TPopupForm> m_popup;

@@ -1,6 +1,5 @@
 #include "SetupCtrls/TBoardImage.h"
 
-#include "SetupCtrls/TBoardHighlight.h"
 #include "platform/TForm.h"
 
 #include <QPainter>
@@ -75,15 +74,6 @@ void TBoardImage::RefreshFromPicture() {
         update();
 }
 
-bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) const {
-    const int pw = m_picture.Width(), ph = m_picture.Height();
-    if (IsDesigning() && (pw <= 0 || ph <= 0))
-        return true;
-    newWidth = pw;
-    newHeight = ph;
-    return true;
-}
-
 void TBoardImage::WMBoardStart(int wparam) {
     // Each step reads First anew: the step before may have deleted it or set another.
     if (TBoardHighlight* first = m_first)
@@ -105,7 +95,7 @@ void TBoardImage::PrepareToPaint() {
         if (m_scale)
             resize(width(), static_cast<int>(std::nearbyint(width() * m_aspect)));
     } else if (m_centerOnForm) {
-        CentreOnParent();
+        CenterOnParent();
     }
 }
 
@@ -165,16 +155,16 @@ QSize TBoardImage::ParentOuterSize() const {
     const QWidget* parent = parentWidget();
     if (!parent)
         return size();
-    // On a form the centring uses the form's outer size, frame and menu bar included.
+    // On a form the centering uses the form's outer size, frame and menu bar included.
     if (const auto* form = qobject_cast<const TForm*>(parent->parentWidget());
         form && form->ClientArea() == parent)
         return form->frameGeometry().size();
     return parent->size();
 }
 
-void TBoardImage::CentreOnParent() {
+void TBoardImage::CenterOnParent() {
     const QSize outer = ParentOuterSize();
-    // Integer division in C++ truncates toward zero, as the centring requires.
+    // Integer division in C++ truncates toward zero, as the centering requires.
     const int left = (outer.width() - width()) / 2;
     const int top = (outer.height() - height()) / 2;
     if (left == x() && top == y())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SetupCtrls/TBoardHighlight.h"
+#include "SetupCtrls/TBoardHost.h"
 #include "platform/TCustomControl.h"
 #include "platform/TMainMenu.h"
 #include "platform/TPicture.h"
@@ -10,10 +11,10 @@
 class QWindow;
 
 // Shows the photograph of the card and carries the highlights as its
-// windowless children. Before every paint it centres itself on its parent
+// windowless children. Before every paint it centers itself on its parent
 // window; it remembers where it stood before its first paint, so that popups
 // can follow the move.
-class TBoardImage : public TCustomControl {
+class TBoardImage : public TCustomControl, public TBoardHost {
     Q_OBJECT
     Q_PROPERTY(TBoardHighlight* First READ First WRITE SetFirst)
     Q_PROPERTY(TMainMenu* Menu READ Menu WRITE SetMenu)
@@ -30,7 +31,7 @@ public:
 
     TBoardHighlight* First() const { return m_first.data(); }
     void SetFirst(TBoardHighlight* first) { m_first = first; }
-    TMainMenu* Menu() const { return m_menu; }
+    TMainMenu* Menu() const override { return m_menu; }
     void SetMenu(TMainMenu* menu) { m_menu = menu; }
     bool CenterOnForm() const { return m_centerOnForm; }
     void SetCenterOnForm(bool centerOnForm) { m_centerOnForm = centerOnForm; }
@@ -47,8 +48,6 @@ public:
 
     TPicture& Picture() { return m_picture; }
     const TPicture& Picture() const { return m_picture; }
-    // Copies the given picture into the owned one.
-    void SetPicture(const TPicture& picture) { m_picture.Assign(picture); }
     // Decodes a JPEG stream into the owned picture.
     void SetPictureStream(const QByteArray& stream) { m_picture.LoadFromJpeg(stream); }
     QByteArray PictureStream() const {
@@ -59,20 +58,19 @@ public:
     bool PositionRecorded() const { return m_positionRecorded; }
     int DesignLeft() const { return m_designLeft; }
     int DesignTop() const { return m_designTop; }
-    bool Painting() const { return m_painting; }
+    QPoint DesignPlace() const override { return QPoint(m_designLeft, m_designTop); }
     bool Opaque() const { return m_opaque; }
 
     // The rectangle, in client coordinates, into which the picture is drawn.
     QRect PictureRect() const;
     // The picture-changed step.
     void RefreshFromPicture();
-    bool CanAutoSize(int& newWidth, int& newHeight) const;
 
     // The start message: hovers, clicks and leaves the First highlight.
     void WMBoardStart(int wparam);
 
 protected:
-    // Records the design position at the first paint, then centres the
+    // Records the design position at the first paint, then centers the
     // control on its parent window before anything is drawn.
     void PrepareToPaint() override;
     void PaintFace(QImage& surface, const QRect& dirty) override;
@@ -81,7 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CentreOnParent();
+    void CenterOnParent();
     QSize ParentOuterSize() const;
     void DrawPicture(QImage& surface, const QRect& dirty);
 

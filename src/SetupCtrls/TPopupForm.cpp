@@ -1,9 +1,6 @@
 #include "SetupCtrls/TPopupForm.h"
 
 #include "SetupCtrls/ReadOnlyMemo.h"
-#include "SetupCtrls/TBoardHighlight.h"
-#include "SetupCtrls/TBoardImage.h"
-#include "SetupCtrls/TRadioPanel.h"
 #include "platform/TAnchorKeeper.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
@@ -17,59 +14,40 @@
 #include <QWindow>
 #include <algorithm>
 
+using namespace PopupLayout;
+
 namespace {
 
-// The window's client area, top to bottom: the option panel, a gap of
-// PanelGap, the memo, a gap of Margin, the row of buttons, the status bar.
-// Margin also keeps the memo and the buttons off the left and right edges.
-constexpr int DefaultMemoHeight = 58;
-constexpr int MinimumWidth = 194;
-constexpr int MinimumHeight = 122;
-constexpr int StatusHeight = 19;
-constexpr int ButtonWidth = 58;
-constexpr int ButtonHeight = 25;
-constexpr int Margin = 6;
-constexpr int PanelGap = 1;
-// From the buttons' top, and from the memo's bottom, to the client area's bottom.
-constexpr int ButtonsFromBottom = ButtonHeight + StatusHeight;
-constexpr int MemoFromBottom = ButtonsFromBottom + Margin;
 // A window without a panel counts its outer height as its memo, the status
 // bar and this: the buttons with their gaps and the window's caption and borders.
 constexpr int PanellessButtonsAndFrame = 64;
-// A window without a panel stands this far below the board image.
-constexpr int BelowBoard = 38;
 // How often the cursor is looked at while it is on the window's frame.
 constexpr int FrameWatchInterval = 30;
 
-// The window that holds the highlight's board: the popup stays above it and goes with it.
-QWidget* HostWindow(TBoardHighlight* highlight) {
-    QWidget* parent = highlight->Parent();
-    return parent ? parent->window() : nullptr;
-}
-
 } // namespace
 
-TPopupForm::TPopupForm(TBoardHighlight* builder) : TForm(builder, HostWindow(builder)), m_highlight(builder) {
+TPopupForm::TPopupForm(TComponent* owner, QWidget* hostWindow, const TPopupContent& content,
+                       TReportHandler report)
+    : TForm(owner, hostWindow), m_report(std::move(report)) {
     // A sizeable tool window whose small caption bar has only a close box.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // The caption comes first: until a window holds its title, Qt measures
     // the frame of a window with a shown parent one pixel short, and the
     // outer sizes written below would come out a pixel too large.
-    SetCaption(builder->PopupCaption());
-    int memoHeight = DefaultMemoHeight;
-    const QPoint panelPlace = HostPanel(memoHeight);
+    SetCaption(content.Caption);
+    HostPanel(content.Panel, content.MemoHeight);
     SetWidth(std::max(MinimumWidth, Width()));
     SetHeight(std::max(MinimumHeight, Height()));
     setMinimumSize(size());
-    SetTag(static_cast<int>(builder->HighlightType()));
+    SetTag(content.Tag);
     // The designed place is in the main window's client coordinates, taken
     // from the corner of the monitor that shows the main window.
-    const QRect monitor = TScreen::MonitorOf(HostWindow(builder));
-    move(monitor.topLeft() + DesignedPosition(panelPlace));
-    OnClose = [builder](TComponent* sender, TCloseAction&) { builder->PopupClose(sender); };
-    AddControls(memoHeight);
-    DescribeForScreenReaders();
+    const QRect monitor = TScreen::MonitorOf(hostWindow);
+    move(monitor.topLeft() + content.Place.value_or(pos()));
+    OnClose = [this](TComponent*, TCloseAction&) { Report(TPopupReport::Closed); };
+    AddControls(content, content.Panel ? content.MemoHeight : DefaultMemoHeight);
+    DescribeForScreenReaders(content);
     move(KeptOnScreen(frameGeometry(), monitor));
     // Until the window manager frames the window, its frame's size is a
     // guess: once known, the window is kept on the monitor once more.
@@ -80,48 +58,30 @@ TPopupForm::TPopupForm(TBoardHighlight* builder) : TForm(builder, HostWindow(bui
 
 TPopupForm::~TPopupForm() = default;
 
-// Takes the option panel in at the top of the window and sizes the client
-// area around it; returns the panel's place on the main window.
-QPoint TPopupForm::HostPanel(int& memoHeight) {
-    TRadioPanel* panel = m_highlight->RadioPanel();
+// Takes the option panel in at the top of the window and sizes the client area around it.
+void TPopupForm::HostPanel(QWidget* panel, int memoHeight) {
     if (!panel) {
         SetWidth(MinimumWidth);
         SetHeight(DefaultMemoHeight + PanellessButtonsAndFrame + StatusHeight);
-        return QPoint(0, 0);
+        return;
     }
-    memoHeight = panel->MemoHeight();
-    OnActivate = panel->OnActivate;
-    OnDeactivate = panel->OnDeactivate;
-    const QPoint place = panel->pos();
     panel->move(0, 0);
     SetClientWidth(panel->width());
     SetClientHeight(panel->height() + PanelGap + memoHeight + MemoFromBottom);
     panel->setParent(ClientArea());
-    panel->SetVisible(true);
-    panel->SetAnchors(panel->FinalAnchors());
-    panel->SetHosted();
+    panel->setVisible(true);
+    m_panel = panel;
+    m_clientAroundPanel = QSize(ClientWidth(), ClientHeight());
+}
+
+void TPopupForm::AnchorPanel(TAnchors anchors) {
     // The client area learns its size only when the window shows: anchor against the size set above.
-    TAnchorKeeper::Of(ClientArea())->Anchor(panel, panel->Anchors(), QSize(ClientWidth(), ClientHeight()));
-    return place;
+    if (m_panel)
+        TAnchorKeeper::Of(ClientArea())->Anchor(m_panel, anchors, m_clientAroundPanel);
 }
 
-QPoint TPopupForm::DesignedPosition(QPoint panelPlace) const {
-    QWidget* parent = m_highlight->Parent();
-    if (!parent)
-        return pos();
-    const auto* board = qobject_cast<const TBoardImage*>(parent);
-    const bool exactBoard = m_highlight->Parent()->IsClass("TBoardImage");
-    if (m_highlight->RadioPanel() && exactBoard)
-        return QPoint(board->x() - (board->DesignLeft() - panelPlace.x()),
-                      board->y() - (board->DesignTop() - panelPlace.y()));
-    if (m_highlight->RadioPanel())
-        return parent->pos();
-    return QPoint(parent->x(), parent->y() + parent->height() + BelowBoard);
-}
-
-void TPopupForm::AddControls(int memoHeight) {
+void TPopupForm::AddControls(const TPopupContent& content, int memoHeight) {
     const int cw = ClientWidth(), ch = ClientHeight();
-    const int buttonsTop = ch - ButtonsFromBottom;
     const QSize client(cw, ch);
     TAnchorKeeper* anchors = TAnchorKeeper::Of(ClientArea());
 
@@ -130,21 +90,18 @@ void TPopupForm::AddControls(int memoHeight) {
     PopupStatus->setGeometry(0, ch - StatusHeight, cw, StatusHeight);
     anchors->Anchor(PopupStatus, akLeft | akRight | akBottom, client);
 
-    PreviousButton = AddButton("PreviousButton", QStringLiteral("Previous"),
-                               QRect(Margin, buttonsTop, ButtonWidth, ButtonHeight), akLeft | akBottom,
-                               &TBoardHighlight::PreviousClick);
-    NextButton = AddButton("NextButton", QStringLiteral("Next"),
-                           QRect((cw - ButtonWidth) / 2, buttonsTop, ButtonWidth, ButtonHeight),
-                           TAnchors(akBottom), &TBoardHighlight::NextClick);
-    DoneButton = AddButton("DoneButton", QStringLiteral("Done"),
-                           QRect(cw - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight),
-                           akRight | akBottom, &TBoardHighlight::DoneClick);
+    PreviousButton = AddButton("PreviousButton", QStringLiteral("Previous"), PreviousLeft(cw),
+                               akLeft | akBottom, TPopupReport::PreviousPressed);
+    NextButton = AddButton("NextButton", QStringLiteral("Next"), NextLeft(cw), TAnchors(akBottom),
+                           TPopupReport::NextPressed);
+    DoneButton = AddButton("DoneButton", QStringLiteral("Done"), DoneLeft(cw), akRight | akBottom,
+                           TPopupReport::DonePressed);
 
     StatusMemo =
         NewReadOnlyMemo(ClientArea(), QStringLiteral("StatusMemo"),
                         QRect(Margin, ch - MemoFromBottom - memoHeight, cw - 2 * Margin, memoHeight));
-    if (TRadioPanel* panel = m_highlight->RadioPanel())
-        StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
+    if (content.Panel)
+        StatusMemo->setPlainText(content.Lines.join(QLatin1Char('\n')));
     anchors->Anchor(StatusMemo, akLeft | akTop | akRight | akBottom, client);
 }
 
@@ -152,10 +109,10 @@ void TPopupForm::AddControls(int memoHeight) {
 // by the option, the walk's buttons by where they go, and the option's text
 // as a stop of the Tab key with a caret, so that it can be read line by line
 // or whole.
-void TPopupForm::DescribeForScreenReaders() {
-    NamePanelBoxes();
-    PreviousButton->setAccessibleName(QStringLiteral("Previous: ") + m_highlight->WalkTargetCaption(-1));
-    NextButton->setAccessibleName(QStringLiteral("Next: ") + m_highlight->WalkTargetCaption(+1));
+void TPopupForm::DescribeForScreenReaders(const TPopupContent& content) {
+    NamePanelBoxes(content.Panel);
+    PreviousButton->setAccessibleName(QStringLiteral("Previous: ") + content.PreviousCaption);
+    NextButton->setAccessibleName(QStringLiteral("Next: ") + content.NextCaption);
     StatusMemo->setAccessibleName(QStringLiteral("Explanation"));
     StatusMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     StatusMemo->setFocusPolicy(Qt::StrongFocus);
@@ -164,8 +121,7 @@ void TPopupForm::DescribeForScreenReaders() {
 // Screen readers name a combo box by the label that names it as its buddy.
 // The option's name is the window's caption, drawn in no label of the panel:
 // a label that is never shown carries it.
-void TPopupForm::NamePanelBoxes() {
-    TRadioPanel* panel = m_highlight->RadioPanel();
+void TPopupForm::NamePanelBoxes(QWidget* panel) {
     if (!panel)
         return;
     for (QComboBox* box : panel->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
@@ -179,16 +135,24 @@ void TPopupForm::NamePanelBoxes() {
     }
 }
 
-TButton* TPopupForm::AddButton(const char* name, const QString& caption, const QRect& bounds,
-                               TAnchors anchors, void (TBoardHighlight::*handler)(TComponent*)) {
+TButton* TPopupForm::AddButton(const char* name, const QString& caption, int left, TAnchors anchors,
+                               TPopupReport pressed) {
     auto* button = new TButton(this, ClientArea());
     button->SetName(QLatin1String(name));
     button->SetCaption(caption);
-    button->setGeometry(bounds);
-    TBoardHighlight* highlight = m_highlight;
-    button->OnClick = [highlight, handler](TComponent* sender) { (highlight->*handler)(sender); };
+    button->setGeometry(left, ClientHeight() - ButtonsFromBottom, ButtonWidth, ButtonHeight);
+    button->OnClick = [this, pressed](TComponent*) { Report(pressed); };
     TAnchorKeeper::Of(ClientArea())->Anchor(button, anchors, QSize(ClientWidth(), ClientHeight()));
     return button;
+}
+
+void TPopupForm::Report(TPopupReport report) {
+    if (m_report)
+        m_report(report);
+}
+
+void TPopupForm::FocusDoneButton() {
+    DoneButton->setFocus();
 }
 
 QPoint TPopupForm::KeptOnScreen(QRect outer, QRect monitor) {
@@ -204,13 +168,13 @@ QPoint TPopupForm::KeptOnScreen(QRect outer, QRect monitor) {
     return place;
 }
 
-bool TPopupForm::CursorEntered() const {
-    return m_highlight->CursorEntered();
+bool TPopupForm::ContainsCursor() const {
+    return frameGeometry().contains(TScreen::CursorPos());
 }
 
 void TPopupForm::Activated(bool active) {
     TForm::Activated(active);
-    m_highlight->PopupActivated(active);
+    Report(active ? TPopupReport::Activated : TPopupReport::Deactivated);
 }
 
 void TPopupForm::leaveEvent(QEvent* event) {
@@ -239,17 +203,15 @@ void TPopupForm::hideEvent(QHideEvent* event) {
 }
 
 void TPopupForm::CMMouseLeave() {
-    const QPoint local = TScreen::CursorPos() - QPoint(Left(), Top());
-    if (QRect(0, 0, Width(), Height()).contains(local)) {
+    if (ContainsCursor()) {
         FollowCursorOnFrame();
         return;
     }
-    m_highlight->PopupCursorLeft();
+    Report(TPopupReport::CursorLeft);
 }
 
 bool TPopupForm::CursorOnFrame() const {
-    const QPoint cursor = TScreen::CursorPos();
-    return frameGeometry().contains(cursor) && !geometry().contains(cursor);
+    return ContainsCursor() && !geometry().contains(TScreen::CursorPos());
 }
 
 void TPopupForm::FollowCursorOnFrame() {

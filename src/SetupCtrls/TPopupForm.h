@@ -1,38 +1,78 @@
 #pragma once
 
+#include "SetupCtrls/PopupLayout.h"
+#include "platform/PlatformTypes.h"
 #include "platform/TForm.h"
 
+#include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QPlainTextEdit;
 class QStatusBar;
-class TBoardHighlight;
 class TButton;
 
-// The small stay-on-top tool window that explains one option: it hosts the
-// option panel of its highlight's group, the option's text, the buttons of
-// the guided walk and a status bar. Closing it only hides it. The highlight
-// that built it keeps the group's state; the window only reports to it.
+// What the window reports to the one who built it.
+enum class TPopupReport {
+    Activated,
+    Deactivated,
+    // The cursor left the window's outer rectangle.
+    CursorLeft,
+    // The window closed, whichever way the close came.
+    Closed,
+    PreviousPressed,
+    NextPressed,
+    DonePressed,
+};
+
+// What the window shows, handed over by its builder.
+struct TPopupContent {
+    QString Caption;
+    int Tag = 0;
+    // The option panel, taken in at the top of the window; none leaves the
+    // window at its smallest size.
+    QWidget* Panel = nullptr;
+    int MemoHeight = PopupLayout::DefaultMemoHeight;
+    // The option's text, shown in the memo.
+    QStringList Lines;
+    // The captions of the options that Previous and Next go to, for screen readers.
+    QString PreviousCaption;
+    QString NextCaption;
+    // The designed place in the main window's client coordinates; none keeps
+    // the window where Qt put it.
+    std::optional<QPoint> Place;
+};
+
+// The small stay-on-top tool window that explains one option: it hosts an
+// option panel, the option's text, the buttons of the guided walk and a
+// status bar. Closing it only hides it. Its builder keeps the state of the
+// option; the window only reports what happened to it.
 class TPopupForm : public TForm {
     Q_OBJECT
 public:
-    // Builds the window of builder's group, owned by builder, placed and kept
-    // on the primary screen; it is not shown yet.
-    explicit TPopupForm(TBoardHighlight* builder);
-    ~TPopupForm() override;
+    using TReportHandler = std::function<void(TPopupReport)>;
 
-    TBoardHighlight* Highlight() const { return m_highlight; }
-    // The cursor went from the highlight into this window, which therefore
-    // closes when the cursor leaves its rectangle; the highlight keeps the mark.
-    bool CursorEntered() const;
+    // Builds the window above hostWindow, owned by owner, placed and kept on
+    // the monitor that shows hostWindow; it is not shown yet.
+    TPopupForm(TComponent* owner, QWidget* hostWindow, const TPopupContent& content, TReportHandler report);
+    ~TPopupForm() override;
 
     QStatusBar* PopupStatus = nullptr;
     TButton* PreviousButton = nullptr;
     TButton* NextButton = nullptr;
     TButton* DoneButton = nullptr;
     QPlainTextEdit* StatusMemo = nullptr;
+
+    // Whether the cursor is inside the window's outer rectangle, frame included.
+    bool ContainsCursor() const;
+    // Keeps the option panel's anchored edges at their distances to the
+    // client area's, as the panel stood when the window took it in.
+    void AnchorPanel(TAnchors anchors);
+    // Done takes the keys in a window without an option panel.
+    void FocusDoneButton();
 
     // Qt reports only the cursor leaving the client area. While the cursor is
     // on the frame (title bar, borders), a short poll follows it, and its
@@ -50,21 +90,23 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    QPoint HostPanel(int& memoHeight);
-    QPoint DesignedPosition(QPoint panelPlace) const;
-    void AddControls(int memoHeight);
-    void DescribeForScreenReaders();
-    void NamePanelBoxes();
-    TButton* AddButton(const char* name, const QString& caption, const QRect& bounds, TAnchors anchors,
-                       void (TBoardHighlight::*handler)(TComponent*));
+    void HostPanel(QWidget* panel, int memoHeight);
+    void AddControls(const TPopupContent& content, int memoHeight);
+    void DescribeForScreenReaders(const TPopupContent& content);
+    void NamePanelBoxes(QWidget* panel);
+    TButton* AddButton(const char* name, const QString& caption, int left, TAnchors anchors,
+                       TPopupReport pressed);
+    void Report(TPopupReport report);
     // The cursor left the window or one of its controls; a leave of the
-    // window's outer rectangle goes to the highlight.
+    // window's outer rectangle is reported.
     void CMMouseLeave();
     void KeepOnMonitorWithTheRealFrame();
     bool CursorOnFrame() const;
     void WatchFrame();
 
-    TBoardHighlight* m_highlight;
+    TReportHandler m_report;
     QTimer m_frameWatch;
     std::optional<QRect> m_monitorToKeepTo;
+    QPointer<QWidget> m_panel;
+    QSize m_clientAroundPanel;
 };

@@ -1,6 +1,7 @@
 #include "ProgramOnScreen.h"
 
 #include "RealDisplay.h"
+#include "SetupCtrls/PopupLayout.h"
 #include "SetupCtrls/RingBlend.h"
 #include "TestImages.h"
 #include "platform/TJPEGImage.h"
@@ -94,11 +95,13 @@ std::optional<QPoint> FindBoard(const QString& mainWindow) {
 
 void ClickPopupButton(const QString& popup, TPopupButton button) {
     const QRect client = RealDisplay::WindowPlace(popup).Client;
-    const int x = button == TPopupButton::Previous ? 6 + 29
-                  : button == TPopupButton::Next   ? client.width() / 2
-                                                   : client.width() - 64 + 29;
+    const int left = button == TPopupButton::Previous ? PopupLayout::PreviousLeft(client.width())
+                     : button == TPopupButton::Next   ? PopupLayout::NextLeft(client.width())
+                                                      : PopupLayout::DoneLeft(client.width());
+    const int top = client.height() - PopupLayout::ButtonsFromBottom;
     RealDisplay::Activate(popup);
-    RealDisplay::MovePointer(client.topLeft() + QPoint(x, client.height() - 44 + 12));
+    RealDisplay::MovePointer(
+        client.topLeft() + QPoint(left + PopupLayout::ButtonWidth / 2, top + PopupLayout::ButtonHeight / 2));
     RealDisplay::Click();
 }
 
