@@ -193,9 +193,7 @@ TEST_P(JumperBlocks, JumperPixelsBecomeWholeBlocksOfTheirLogicalColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumpers, JumperBlocks, ::testing::ValuesIn(JumperPlaces),
-                         [](const ::testing::TestParamInfo<TControlPlace>& info) {
-                             return info.param.Name;
-                         });
+                         [](const ::testing::TestParamInfo<TControlPlace>& info) { return info.param.Name; });
 
 class HighlightHits : public HighDpiFixture, public ::testing::WithParamInterface<TControlPlace> {};
 
@@ -230,8 +228,6 @@ TEST_P(HighlightHits, PointerHitsTheHighlightExactlyOnItsLogicalRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Highlights, HighlightHits, ::testing::ValuesIn(HighlightPlaces),
-                         [](const ::testing::TestParamInfo<TControlPlace>& info) {
-                             return info.param.Name;
-                         });
+                         [](const ::testing::TestParamInfo<TControlPlace>& info) { return info.param.Name; });
 
 } // namespace

@@ -17,7 +17,6 @@ public:
         QRectF Bounds;
     };
 
-
     // Reads the form description at formFile; throws std::runtime_error when it cannot be read or has no
     // board image.
     static TBoardGeometry Read(const QString& formFile);
