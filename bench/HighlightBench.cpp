@@ -1,3 +1,4 @@
+#include "FormBoard.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "platform/TControlCanvas.h"
 
@@ -14,17 +15,23 @@ public:
 };
 
 QImage BoardSurface() {
-    QImage surface(600, 542, QImage::Format_RGB32);
+    QImage surface(FormBoard::Size(), QImage::Format_RGB32);
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x)
             surface.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
     return surface;
 }
 
+// The clock option's ring, of 22 x 14 pixels, where the form description places it.
+void SetClockRingBounds(TBoardHighlight& highlight) {
+    const QRect ring = FormBoard::Ring(QStringLiteral("ClockHighlight"));
+    highlight.SetBounds(ring.x(), ring.y(), ring.width(), ring.height());
+}
+
 void PrepareLooks22x14(benchmark::State& state) {
     QImage surface = BoardSurface();
     TBenchHighlight highlight(nullptr);
-    highlight.SetBounds(404, 152, 22, 14);
+    SetClockRingBounds(highlight);
     const TControlCanvas canvas(surface, highlight.BoundsRect());
     for (auto _ : state) {
         highlight.PrepareLooks(canvas);
@@ -38,7 +45,7 @@ BENCHMARK(PrepareLooks22x14);
 void LookChange22x14(benchmark::State& state) {
     QImage surface = BoardSurface();
     TBenchHighlight highlight(nullptr);
-    highlight.SetBounds(404, 152, 22, 14);
+    SetClockRingBounds(highlight);
     TControlCanvas canvas(surface, highlight.BoundsRect());
     highlight.Paint(canvas);
     bool hovered = false;

@@ -1,8 +1,9 @@
 // One change of a highlight's look as the user causes it: the mouse moves
 // onto the ring, the board image hit-tests it and hands it the enter, the
 // ring invalidates itself, and the window paints and flushes the frame.
-// Beside it, the floor: the same rectangle repainted in an empty window of
-// the same size.
+// Beside it, the floor: a plain Qt widget at the board's place in a main
+// window of the same size that gives the same feedback.
+#include "FormBoard.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "platform/TForm.h"
@@ -21,10 +22,19 @@
 
 namespace {
 
-const QRect RingBounds(404, 152, 22, 14);
 const QSize WindowSize(800, 600);
-// The board image's design place in its window.
-const QRect BoardBounds(100, 29, 600, 542);
+
+// The clock option's ring, where the form description places it on the board.
+QRect RingBounds() {
+    return FormBoard::Ring(QStringLiteral("ClockHighlight"));
+}
+
+// The board image of the form description's size, centred in its window.
+QRect BoardBounds() {
+    const QSize board = FormBoard::Size();
+    return QRect(QPoint((WindowSize.width() - board.width()) / 2, (WindowSize.height() - board.height()) / 2),
+                 board);
+}
 
 QByteArray BoardPhotograph() {
     QFile file(QStringLiteral(":/template/board.jpg"));
@@ -40,13 +50,14 @@ public:
         m_form.resize(WindowSize);
         m_board = new TBoardImage(&m_form);
         m_board->SetParentComponent(&m_form);
-        m_board->setGeometry(BoardBounds);
+        m_board->setGeometry(BoardBounds());
         m_board->SetAutoSize(false);
         m_board->SetStretch(true);
         m_board->SetPictureStream(BoardPhotograph());
         m_ring = new TBoardHighlight(&m_form);
         m_ring->SetParentControl(m_board);
-        m_ring->SetBounds(RingBounds.x(), RingBounds.y(), RingBounds.width(), RingBounds.height());
+        const QRect ring = RingBounds();
+        m_ring->SetBounds(ring.x(), ring.y(), ring.width(), ring.height());
         m_ring->SetCreatePopup(false);
         m_form.show();
         m_exposed = QTest::qWaitForWindowExposed(&m_form);
@@ -56,7 +67,7 @@ public:
     bool Hovered() const { return m_ring->Hovered(); }
 
     // In window coordinates.
-    QPoint Inside() const { return m_board->mapTo(&m_form, RingBounds.center()); }
+    QPoint Inside() const { return m_board->mapTo(&m_form, RingBounds().center()); }
     QPoint Outside() const { return m_board->mapTo(&m_form, QPoint(10, 10)); }
 
     // The move as the application hands it to the window, which finds the
@@ -96,11 +107,6 @@ template <class Step> void TimeStep(benchmark::State& state, Step step) {
     QCoreApplication::processEvents();
 }
 
-[[gnu::noinline]] void RepaintStep(QWidget& window, const QRect& dirty) {
-    window.update(dirty);
-    QCoreApplication::processEvents();
-}
-
 void HoverLookChange(benchmark::State& state) {
     HoverWindow window;
     window.Rest();
@@ -115,23 +121,7 @@ void HoverLookChange(benchmark::State& state) {
 }
 BENCHMARK(HoverLookChange)->UseManualTime();
 
-void EmptyWindowRepaint(benchmark::State& state) {
-    QWidget window;
-    window.resize(WindowSize);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        state.SkipWithError("the window was not exposed");
-    const QRect dirty = RingBounds.translated(BoardBounds.topLeft());
-    const auto repaint = [&] { RepaintStep(window, dirty); };
-    for (auto _ : state) {
-        TimeStep(state, repaint);
-        // As the ring is put back to rest between the hover steps.
-        repaint();
-    }
-}
-BENCHMARK(EmptyWindowRepaint)->UseManualTime();
-
-// The plain Qt way of giving the same feedback, for comparison: in a main
+// The floor, the plain Qt way of giving the same feedback: in a main
 // window of the same size, a widget at the board's place that tracks the
 // mouse and, on entering the ring's rectangle, repaints that rectangle from a
 // prepared hover look.
@@ -140,10 +130,10 @@ public:
     explicit PlainHoverWidget(QWidget* parent) : QWidget(parent) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(BoardBounds);
-        m_rest = QImage(RingBounds.size(), QImage::Format_RGB32);
+        setGeometry(BoardBounds());
+        m_rest = QImage(m_ring.size(), QImage::Format_RGB32);
         m_rest.fill(Qt::darkGreen);
-        m_hover = QImage(RingBounds.size(), QImage::Format_RGB32);
+        m_hover = QImage(m_ring.size(), QImage::Format_RGB32);
         m_hover.fill(Qt::yellow);
     }
 
@@ -152,20 +142,21 @@ public:
         if (hovered == m_hovered)
             return;
         m_hovered = hovered;
-        update(RingBounds);
+        update(m_ring);
     }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override {
-        SetHovered(RingBounds.contains(event->position().toPoint()));
+        SetHovered(m_ring.contains(event->position().toPoint()));
     }
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::white);
-        painter.drawImage(RingBounds.topLeft(), m_hovered ? m_hover : m_rest);
+        painter.drawImage(m_ring.topLeft(), m_hovered ? m_hover : m_rest);
     }
 
 private:
+    const QRect m_ring = RingBounds();
     QImage m_rest;
     QImage m_hover;
     bool m_hovered = false;
@@ -181,7 +172,7 @@ public:
 
     bool Hovered() const { return m_widget->Hovered(); }
     // In window coordinates.
-    QPoint Inside() const { return m_widget->mapTo(this, RingBounds.center()); }
+    QPoint Inside() const { return m_widget->mapTo(this, RingBounds().center()); }
     QPoint Outside() const { return m_widget->mapTo(this, QPoint(10, 10)); }
 
 private:

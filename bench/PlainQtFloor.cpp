@@ -27,14 +27,14 @@
 
 namespace {
 
-const QSize kPhotographSize(600, 542);
+const QSize PhotographSize(600, 542);
 // The help window's size on an 800 x 450 screen; it grows with the screen.
-const QSize kHelpDesignSize(305, 138);
-const QSize kStartButtonSize(173, 25);
-const QColor kHelpBackground(221, 221, 221);
+const QSize HelpDesignSize(305, 138);
+const QSize StartButtonSize(173, 25);
+const QColor HelpBackground(221, 221, 221);
 
 // The help text, the same paragraphs, fonts and colours as the program's.
-const char* const kHelpHtml = R"(<body style="font-family:'Verdana'; font-size:12pt; color:#404040;">
+const char* const HelpHtml = R"(<body style="font-family:'Verdana'; font-size:12pt; color:#404040;">
 <p style="margin:0; font-size:16pt;"><b>Taliro PCI-VRX2T Series Settings Program</b></p>
 <p style="margin:0; font-size:16pt;">&nbsp;</p>
 <p style="margin:0;">This program will help you configure the option jumpers and settings associated with this product. You should have the product in-hand when first using this program.</p>
@@ -61,7 +61,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QRect target(QPoint(), kPhotographSize);
+        QRect target(QPoint(), PhotographSize);
         target.moveCenter(rect().center());
         QPainter(this).drawImage(target, m_photograph);
     }
@@ -80,7 +80,7 @@ QImage ReadPhotograph() {
         qCritical("Cannot read the photograph: %s", qPrintable(reader.errorString()));
         return photograph;
     }
-    return photograph.scaled(kPhotographSize);
+    return photograph.scaled(PhotographSize);
 }
 
 QLabel* HeaderLabel() {
@@ -126,8 +126,8 @@ void BuildMainWindow(QMainWindow& window, const QImage& photograph) {
 // width / 800 and height / 450, never below 1.
 QSize HelpSize(QSize screenSize) {
     const double factor = std::max(1.0, std::min(screenSize.width() / 800.0, screenSize.height() / 450.0));
-    return QSize(static_cast<int>(std::nearbyint(kHelpDesignSize.width() * factor)),
-                 static_cast<int>(std::nearbyint(kHelpDesignSize.height() * factor)));
+    return QSize(static_cast<int>(std::nearbyint(HelpDesignSize.width() * factor)),
+                 static_cast<int>(std::nearbyint(HelpDesignSize.height() * factor)));
 }
 
 QDialog* BuildHelpWindow(QMainWindow& window) {
@@ -140,12 +140,12 @@ QDialog* BuildHelpWindow(QMainWindow& window) {
     text->setReadOnly(true);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = text->palette();
-    palette.setColor(QPalette::Base, kHelpBackground);
+    palette.setColor(QPalette::Base, HelpBackground);
     text->setPalette(palette);
-    text->setHtml(QString::fromLatin1(kHelpHtml));
+    text->setHtml(QString::fromLatin1(HelpHtml));
     auto* start = new QPushButton(QStringLiteral("Start"));
     start->setDefault(true);
-    start->setFixedSize(kStartButtonSize);
+    start->setFixedSize(StartButtonSize);
     QObject::connect(start, &QPushButton::clicked, help, &QDialog::hide);
 
     auto* layout = new QVBoxLayout(help);

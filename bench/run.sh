@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the program beside its floors and prints four ratios with their
+# Measures the program beside its floors and prints six ratios with their
 # targets. Release build in build-bench.
 #   start-up    process start to the first complete frame (board and rings
 #               painted) and to the help window on the screen (less its fixed
@@ -8,11 +8,9 @@
 #               openbox, medians of RUNS runs each (15 unless given)
 #   memory      peak resident memory at those moments, beside the plain program
 #   hover       one change of a ring's look, from the mouse event to the painted
-#               frame, beside a repaint of the same rectangle in an empty window
-#               of the same size (medians of 10 repetitions, wall time); and,
-#               with no target, beside a plain Qt widget that gives the same
-#               feedback from the board's place in a main window, mouse event
-#               included
+#               frame, beside a plain Qt widget that gives the same feedback from
+#               the board's place in a main window, mouse event included
+#               (medians of 10 repetitions, wall time)
 #   photograph  decode and stretch to 600 x 542, beside libjpeg-turbo's plain
 #               decode of the same stream (medians of 10 repetitions, CPU time)
 set -euo pipefail
@@ -91,7 +89,6 @@ bench_time() {
         printf "%.1f", $column * scale }' <<<"$csv"
 }
 hover=$(bench_time HoverLookChange/manual_time 3)
-empty=$(bench_time EmptyWindowRepaint/manual_time 3)
 plain_hover=$(bench_time PlainQtHover/manual_time 3)
 photo=$(bench_time PhotographDecodeAndStretch 4)
 libjpeg=$(bench_time LibjpegDecode 4)
@@ -106,8 +103,7 @@ printf '%-34s %6s   %s\n' "Peak memory at the first frame" "$(ratio "$frame_kb" 
     "<= 1.1  ($frame_kb kB / $floor_frame_kb kB)"
 printf '%-34s %6s   %s\n' "Peak memory at the help window" "$(ratio "$help_kb" "$floor_help_kb")" \
     "<= 1.1  ($help_kb kB / $floor_help_kb kB)"
-printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$empty")" "<= 1.5  ($hover us / $empty us)"
-printf '%-34s %6s   %s\n' "Hover, plain Qt widget (no target)" "$(ratio "$hover" "$plain_hover")" \
-    "($hover us / $plain_hover us)"
+printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$plain_hover")" \
+    "<= 1.1  ($hover us / $plain_hover us)"
 printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
 printf '%-34s %6s   %s\n' "Bare Qt window (no target)" "" "first frame $bare_frame ms, $bare_kb kB"

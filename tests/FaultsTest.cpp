@@ -181,7 +181,11 @@ TEST_F(FaultsFixture, AnIdleHandlerThatAlwaysFailsOpensOneReportAtATime) {
         boxes.push_back(request);
         deepest = std::max(deepest, ++depth);
         if (depth == 1) {
-            EXPECT_FALSE(RunLoopUntil([] { return false; }, 300));
+            // The report's own loop runs for a while: the idle handler gets
+            // its chances, and must take none of them.
+            const int callsBefore = calls;
+            EXPECT_FALSE(RunLoopUntil([&] { return calls > callsBefore; }, 300))
+                << "the failing idle handler ran again while its report was open";
         }
         --depth;
         return QMessageBox::Ok;

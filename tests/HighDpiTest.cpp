@@ -1,3 +1,4 @@
+#include "ProgramOnScreen.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TRadioPanel.h"
@@ -28,7 +29,7 @@ int ExpectedScale() {
 }
 
 struct TControlPlace {
-    const char* Name;
+    std::string Name;
     QRect Bounds; // on its parent, in logical pixels
 };
 
@@ -36,11 +37,13 @@ void PrintTo(const TControlPlace& place, std::ostream* os) {
     *os << place.Name;
 }
 
-const std::vector<TControlPlace> HighlightPlaces = {
-    {"ProtocolHighlight1", QRect(232, 337, 14, 22)}, {"ProtocolHighlight2", QRect(521, 110, 14, 22)},
-    {"TermoutHighlight", QRect(125, 326, 14, 22)},   {"TerminHighlight", QRect(125, 350, 14, 22)},
-    {"ClockHighlight", QRect(404, 152, 22, 14)},
-};
+// Where the form description places the rings on the board.
+const std::vector<TControlPlace> HighlightPlaces = [] {
+    std::vector<TControlPlace> places;
+    for (const ProgramOnScreen::TRingPlace& ring : ProgramOnScreen::RingPlaces())
+        places.push_back({ring.Name, ring.Bounds});
+    return places;
+}();
 
 const std::vector<TControlPlace> JumperPlaces = {
     {"ClockJumper", QRect(171, 23, 43, 18)},   {"TerminateInJumper", QRect(178, 22, 18, 34)},
@@ -84,8 +87,8 @@ protected:
         return form.BoardImage1->PositionRecorded();
     }
 
-    template <class T> T* Find(const char* name) const {
-        return dynamic_cast<T*>(form.FindComponent(QString::fromLatin1(name)));
+    template <class T> T* Find(const std::string& name) const {
+        return dynamic_cast<T*>(form.FindComponent(QString::fromStdString(name)));
     }
 
     // What the widget paints, in device pixels of the screen's scale.
@@ -190,9 +193,7 @@ TEST_P(JumperBlocks, JumperPixelsBecomeWholeBlocksOfTheirLogicalColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumpers, JumperBlocks, ::testing::ValuesIn(JumperPlaces),
-                         [](const ::testing::TestParamInfo<TControlPlace>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         [](const ::testing::TestParamInfo<TControlPlace>& info) { return info.param.Name; });
 
 class HighlightHits : public HighDpiFixture, public ::testing::WithParamInterface<TControlPlace> {};
 
@@ -227,8 +228,6 @@ TEST_P(HighlightHits, PointerHitsTheHighlightExactlyOnItsLogicalRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Highlights, HighlightHits, ::testing::ValuesIn(HighlightPlaces),
-                         [](const ::testing::TestParamInfo<TControlPlace>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         [](const ::testing::TestParamInfo<TControlPlace>& info) { return info.param.Name; });
 
 } // namespace

@@ -12,7 +12,6 @@
 namespace {
 
 using ProgramOnScreen::BoardPhoto;
-using ProgramOnScreen::BoardSize;
 using ProgramOnScreen::RestLookOver;
 using ProgramOnScreen::RingPlaces;
 using ProgramOnScreen::TRingPlace;
@@ -36,23 +35,6 @@ bool ShowsPhotoAt(const QImage& screen, const QImage& photo, QPoint origin, int 
     return true;
 }
 
-// The board image stands centred on the main window's outer size, in the
-// coordinates of the client area below the menu bar, whose height is the
-// one unknown: the photograph is looked for on the rows below the top.
-std::optional<QPoint> FindBoard(const QImage& screen, const QImage& photo,
-                                const RealDisplay::TWindowPlace& window) {
-    const QRect outer = window.Outer();
-    const QPoint centeredWithoutMenuBar =
-        window.Client.topLeft() +
-        QPoint((outer.width() - BoardSize.width()) / 2, (outer.height() - BoardSize.height()) / 2);
-    for (int menuBar = 0; menuBar <= 100; ++menuBar) {
-        const QPoint origin = centeredWithoutMenuBar + QPoint(0, menuBar);
-        if (ShowsPhotoAt(screen, photo, origin, 7))
-            return origin;
-    }
-    return std::nullopt;
-}
-
 TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
     const QImage photo = BoardPhoto();
     ProgramOnScreen::ParkPointer();
@@ -60,14 +42,13 @@ TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
     const QString window = ProgramOnScreen::MainWindowWithHelpClosed(program);
 
     // The board paints some time after the window is mapped, and again where the help window was.
-    std::optional<QPoint> board;
+    const std::optional<QPoint> board = ProgramOnScreen::FindBoard(window);
+    ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
     QImage screen;
     const QDeadlineTimer deadline(15000);
-    while (!board && !deadline.hasExpired()) {
+    do
         screen = RealDisplay::Screenshot();
-        board = FindBoard(screen, photo, RealDisplay::WindowPlace(window));
-    }
-    ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
+    while (!ShowsPhotoAt(screen, photo, *board, 7) && !deadline.hasExpired());
     EXPECT_TRUE(ShowsPhotoAt(screen, photo, *board, 1));
 
     for (const TRingPlace& ring : RingPlaces()) {

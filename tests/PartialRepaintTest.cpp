@@ -1,3 +1,4 @@
+#include "ProgramOnScreen.h"
 #include "SetupCtrls/TBoardImage.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ TEST_P(PartialRepaintTest, ShowsThePixelsOfAFullPaintInsideThePartAndNothingElse
 
 // Centred, the photograph of 375 x 339 lies at 62, 30 on the 500 x 400 board.
 const TPartCase PartCases[] = {
-    {"StretchedRing", true, false, QRect(404, 152, 22, 14)},
+    {"StretchedRing", true, false, ProgramOnScreen::RingBounds(QStringLiteral("ClockHighlight"))},
     {"StretchedCorner", true, false, QRect(0, 0, 9, 7)},
     {"CentredInside", false, true, QRect(201, 117, 14, 22)},
     {"CentredAcrossTheEdge", false, true, QRect(50, 20, 30, 25)},

@@ -15,7 +15,6 @@
 namespace {
 
 using ProgramOnScreen::BoardPhoto;
-using ProgramOnScreen::BoardSize;
 using ProgramOnScreen::RingPlaces;
 using ProgramOnScreen::TRingPlace;
 
@@ -53,19 +52,16 @@ double PhotoShare(const QImage& screen, const QImage& photo, const TBoardView& v
     return compared >= 1000 ? double(equal) / compared : 0.0;
 }
 
-// The board image stands centred on the main window's outer size, in the
-// coordinates of the client area below the menu bar, whose height is the one
-// unknown: the height at which most of the photograph shows, if most does.
+// Of the board's possible origins, the one below the menu bar at which most
+// of the photograph shows, if most does.
 std::optional<TBoardView> FindBoard(const QImage& screen, const QImage& photo,
                                     const RealDisplay::TWindowPlace& window) {
-    const QRect outer = window.Outer();
-    const QPoint centerd = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
-                                                            (outer.height() - BoardSize.height()) / 2);
+    const std::vector<QPoint> origins = ProgramOnScreen::BoardOrigins(window);
     std::optional<TBoardView> best;
     double bestShare = 0.9;
-    for (int menuBar = 0; menuBar <= 100; ++menuBar) {
-        const TBoardView view{centerd + QPoint(0, menuBar),
-                              window.Client.adjusted(0, menuBar, 0, 0) & screen.rect()};
+    for (const QPoint origin : origins) {
+        const int menuBar = origin.y() - origins.front().y();
+        const TBoardView view{origin, window.Client.adjusted(0, menuBar, 0, 0) & screen.rect()};
         if (const double share = PhotoShare(screen, photo, view, 5); share > bestShare) {
             best = view;
             bestShare = share;

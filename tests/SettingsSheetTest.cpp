@@ -4,6 +4,7 @@
 
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
+#include "WriteFailure.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
@@ -300,7 +301,11 @@ TEST_F(SettingsSheetFixture, AFailedSaveTellsWhyAndChangesNothingElse) {
                             });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("No such file or directory"))) << messages[0].toStdString();
+    // The system's reason, in its own language.
+    const QString reason = WriteFailureReason(path);
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(messages[0].contains(reason))
+        << messages[0].toStdString() << " lacks " << reason.toStdString();
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.ProtocolBox->ItemIndex(), 1);

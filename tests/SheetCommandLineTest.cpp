@@ -1,7 +1,8 @@
 #include "PdfFile.h"
-#include "SetupCtrls/TTwoJumper.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
+#include "SetupCtrls/TTwoJumper.h"
+#include "WriteFailure.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
@@ -348,7 +349,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct TUnwritableCase {
     const char* Name;
     const char* Path; // in a fresh folder that holds a file "notes.txt" and a folder "old"
-    const char* Reason;
 };
 
 std::ostream& operator<<(std::ostream& out, const TUnwritableCase& c) {
@@ -373,15 +373,17 @@ TEST_P(UnwritablePath, TellsTheFileAndTheReasonAndLeavesNothingBehind) {
     const TRun run = RunProgram({QStringLiteral("--sheet"), path});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Errors.contains(u'"' + path + u'"')) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains(QString::fromLatin1(GetParam().Reason), Qt::CaseInsensitive))
-        << run.Errors.toStdString();
     EXPECT_EQ(contents(), before);
+    // The system's reason, in its own language.
+    const QString reason = WriteFailureReason(path);
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(run.Errors.contains(reason)) << run.Errors.toStdString() << " lacks " << reason.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, UnwritablePath,
-                         ::testing::Values(TUnwritableCase{"MissingFolder", "missing/card.pdf", "No such file"},
-                                           TUnwritableCase{"UnderAFile", "notes.txt/card.pdf", "Not a directory"},
-                                           TUnwritableCase{"AFolder", "old", "directory"}),
+                         ::testing::Values(TUnwritableCase{"MissingFolder", "missing/card.pdf"},
+                                           TUnwritableCase{"UnderAFile", "notes.txt/card.pdf"},
+                                           TUnwritableCase{"AFolder", "old"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -79,16 +80,17 @@ TBoardGeometry TBoardGeometry::Read(const QString& formFile) {
     geometry.m_viewSize = BoundsOf(*board).size();
     for (const TFormObject& child : board->Children)
         if (child.Class == QStringLiteral("TBoardHighlight"))
-            geometry.m_highlights[child.Name] = BoundsOf(child);
+            geometry.m_highlights.push_back({child.Name, BoundsOf(child)});
     return geometry;
 }
 
 QRectF TBoardGeometry::Highlight(const QString& name) const {
-    const auto found = m_highlights.find(name);
+    const auto found = std::find_if(m_highlights.begin(), m_highlights.end(),
+                                    [&](const THighlightPlace& place) { return place.Name == name; });
     if (found == m_highlights.end())
         throw std::runtime_error(
             QStringLiteral("the board image has no highlight %1").arg(name).toStdString());
-    return found->second;
+    return found->Bounds;
 }
 
 } // namespace BoardPhoto

@@ -9,11 +9,12 @@
 #include <vector>
 
 // An X server of its own for one test: a fresh Xvfb of the chosen screen size
-// with openbox as its window manager. While the object lives, DISPLAY names
-// this server, so that programs the test starts and the tools of RealDisplay
-// use it; the previous DISPLAY comes back and both processes stop when it
-// goes. The test process's own Qt connection stays where it was. Throws
-// std::runtime_error when either process does not start or answer.
+// with openbox as its window manager, started by the same launcher script as
+// the test run's own display. While the object lives, DISPLAY names this
+// server, so that programs the test starts and the tools of RealDisplay use
+// it; the previous DISPLAY comes back and both processes stop when it goes.
+// The test process's own Qt connection stays where it was. Throws
+// std::runtime_error when the display does not start.
 class TPrivateDisplay {
 public:
     // With monitors, the screen is split into these RandR monitors before
@@ -30,15 +31,14 @@ public:
     QSize ScreenSize() const { return m_screenSize; }
 
 private:
-    void StartServer();
-    void SplitIntoMonitors(const std::vector<QRect>& monitors);
-    void StartWindowManager();
+    void Start(const std::vector<QRect>& monitors);
     void Stop();
 
     QSize m_screenSize;
     QString m_name;
     bool m_hadDisplay = false;
     QByteArray m_previousDisplay;
-    QProcess m_server;
-    QProcess m_windowManager;
+    // The launcher: it prints the display's name once the server and the
+    // window manager answer, and stops both when it is terminated.
+    QProcess m_launcher;
 };

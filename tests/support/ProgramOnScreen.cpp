@@ -1,5 +1,6 @@
 #include "ProgramOnScreen.h"
 
+#include "FormBoard.h"
 #include "RealDisplay.h"
 #include "SetupCtrls/PopupLayout.h"
 #include "SetupCtrls/RingBlend.h"
@@ -31,35 +32,34 @@ bool ShowsPhotoAt(const QImage& screen, const QImage& photo, QPoint origin) {
 
 } // namespace
 
+QSize BoardSize() {
+    return FormBoard::Size();
+}
+
 QImage BoardPhoto() {
     QFile file(QStringLiteral(":/template/board.jpg"));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("the board photograph is missing");
     const TJPEGImage jpeg(file.readAll());
-    return jpeg.Scaled(BoardSize).convertToFormat(QImage::Format_RGB32);
+    return jpeg.Scaled(BoardSize()).convertToFormat(QImage::Format_RGB32);
 }
 
 const std::vector<TRingPlace>& RingPlaces() {
-    static const std::vector<TRingPlace> places = {
-        {"ProtocolHighlight1", QRect(232, 337, 14, 22)}, {"ProtocolHighlight2", QRect(521, 110, 14, 22)},
-        {"TermoutHighlight", QRect(125, 326, 14, 22)},   {"TerminHighlight", QRect(125, 350, 14, 22)},
-        {"ClockHighlight", QRect(404, 152, 22, 14)},
-    };
+    static const std::vector<TRingPlace> places = [] {
+        std::vector<TRingPlace> read;
+        for (const auto& highlight : FormBoard::Geometry().Highlights())
+            read.push_back({highlight.Name.toStdString(), highlight.Bounds.toRect()});
+        return read;
+    }();
     return places;
 }
 
 QRect RingBounds(const QString& highlightName) {
-    for (const TRingPlace& place : RingPlaces())
-        if (highlightName == QLatin1String(place.Name))
-            return place.Bounds;
-    throw std::invalid_argument("no ring is named " + highlightName.toStdString());
+    return FormBoard::Ring(highlightName);
 }
 
 QImage RestLookOver(const QImage& background) {
-    QImage look = background;
-    const TRingStyle style = RingBlend::RingStyleFor(htSettings);
-    RingBlend::DrawRing(look, look.width() - 1, look.height() - 1, style.RestIntensity, style.RingColor, false);
-    return look;
+    return RingBlend::PrepareRingLooks(background, htSettings).RestBitmap;
 }
 
 QPoint ParkPointer(QSize screenSize) {
@@ -77,18 +77,25 @@ QString MainWindowWithHelpClosed(TRunningProgram& program) {
     return mainWindow;
 }
 
+std::vector<QPoint> BoardOrigins(const RealDisplay::TWindowPlace& mainWindow) {
+    const QRect outer = mainWindow.Outer();
+    const QPoint centred = mainWindow.Client.topLeft() + QPoint((outer.width() - BoardSize().width()) / 2,
+                                                                (outer.height() - BoardSize().height()) / 2);
+    std::vector<QPoint> origins;
+    for (int menuBar = 0; menuBar <= 100; ++menuBar)
+        origins.push_back(centred + QPoint(0, menuBar));
+    return origins;
+}
+
 std::optional<QPoint> FindBoard(const QString& mainWindow) {
     const QImage photo = BoardPhoto();
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
-        const RealDisplay::TWindowPlace window = RealDisplay::WindowPlace(mainWindow);
+        const std::vector<QPoint> origins = BoardOrigins(RealDisplay::WindowPlace(mainWindow));
         const QImage screen = RealDisplay::Screenshot();
-        const QRect outer = window.Outer();
-        const QPoint centerd = window.Client.topLeft() + QPoint((outer.width() - BoardSize.width()) / 2,
-                                                                (outer.height() - BoardSize.height()) / 2);
-        for (int menuBar = 0; menuBar <= 100; ++menuBar)
-            if (ShowsPhotoAt(screen, photo, centerd + QPoint(0, menuBar)))
-                return centerd + QPoint(0, menuBar);
+        for (const QPoint origin : origins)
+            if (ShowsPhotoAt(screen, photo, origin))
+                return origin;
     }
     return std::nullopt;
 }

@@ -6,32 +6,37 @@
 #include <QSize>
 #include <QString>
 
+#include "RealDisplay.h"
 #include "RunningProgram.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // What the running program shows on the real display, as tests find and
 // drive it: the board image on the main window and the popup windows' buttons.
 namespace ProgramOnScreen {
 
-inline const QSize BoardSize(600, 542);
+// The board image's size, as the program's embedded form description sets it.
+QSize BoardSize();
 
 // The photograph as the board image draws it: stretched to its size.
 QImage BoardPhoto();
 
 // The rings of the main window's board, by the names of their highlights,
-// and where each lies on the board image.
+// and where each lies on the board image, as the program's embedded form
+// description places them, in its order.
 struct TRingPlace {
-    const char* Name;
+    std::string Name;
     QRect Bounds;
 };
 const std::vector<TRingPlace>& RingPlaces();
 // Where the highlight of that name lies on the board image; throws
-// std::invalid_argument for a name that is no ring's.
+// std::runtime_error for a name that is no ring's.
 QRect RingBounds(const QString& highlightName);
 
-// A settings ring's resting look over background, the photograph beneath it.
+// A settings ring's resting look over background, the photograph beneath it,
+// as the program blends it.
 QImage RestLookOver(const QImage& background);
 
 // Moves the pointer to the bottom-right pixel of a screen of screenSize (the
@@ -44,10 +49,15 @@ QPoint ParkPointer(QSize screenSize = QSize());
 // it (Enter would press Start and begin the walk). Returns the main window.
 QString MainWindowWithHelpClosed(TRunningProgram& program);
 
-// Where the board image's top-left corner is on the screen. It stands centred
-// on the main window's outer size, in the coordinates of the client area below
-// the menu bar, whose height is looked for. Waits up to 15 s for the
-// photograph's top-left quarter, which no highlight covers, to be painted.
+// Where the board image's top-left corner may be on the screen: it stands
+// centred on the main window's outer size, in the coordinates of the client
+// area below the menu bar, whose height is the one unknown. One place for each
+// menu bar height from 0 to 100 pixels, in that order.
+std::vector<QPoint> BoardOrigins(const RealDisplay::TWindowPlace& mainWindow);
+
+// Where the board image's top-left corner is on the screen: the first of its
+// origins at which the photograph's top-left quarter, which no highlight
+// covers, is painted. Waits up to 15 s for it.
 std::optional<QPoint> FindBoard(const QString& mainWindow);
 
 // Clicks a popup window's button in the row at the bottom of its client area:

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# private-display.sh [WIDTHxHEIGHT [MONITOR...]]: starts a private Xvfb of that
+# screen size (1280x1024 unless given) with the openbox window manager, waits
+# until each answers, prints the display's name (such as ":3") on standard
+# output and stays until it is terminated; then it stops exactly these two
+# processes. Each MONITOR (WIDTHxHEIGHT+X+Y) becomes a RandR monitor before
+# the window manager starts, as a desktop of several monitors side by side.
+# Used by scripts/display.sh and by the tests' private displays.
+set -euo pipefail
+
+size=${1:-1280x1024}
+monitors=("${@:2}")
+
+started=()
+stop() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap stop EXIT
+trap 'exit 0' TERM INT HUP
+
+fail() {
+    echo "$1" >&2
+    exit 1
+}
+
+wait_for() { # wait_for SECONDS COMMAND...: polls COMMAND until it succeeds
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+# With -displayfd the server picks a free display number itself and writes it
+# once it accepts clients.
+fifo_dir=$(mktemp -d)
+mkfifo "$fifo_dir/number"
+# -noreset: a server that resets when its last client leaves refuses
+# connections meanwhile and drops the monitors set while no client stays.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo_dir/number" >/dev/null 2>&1 &
+started+=($!)
+number=
+read -r -t 20 number <"$fifo_dir/number" || true
+rm -rf "$fifo_dir"
+[ -n "$number" ] || fail "Xvfb did not start"
+export DISPLAY=":$number"
+wait_for 20 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
+
+# The first monitor takes over the server's one output, so that the output's
+# own monitor over the whole screen goes; the others have none. Sizes in
+# millimetres at 96 dpi.
+for i in "${!monitors[@]}"; do
+    [[ ${monitors[$i]} =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no monitor: ${monitors[$i]}"
+    width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    geometry="$width/$(((width * 254 + 480) / 960))x$height/$(((height * 254 + 480) / 960))+$x+$y"
+    output=none
+    ((i == 0)) && output=screen
+    xrandr --setmonitor "Monitor$((i + 1))" "$geometry" "$output" >/dev/null 2>&1 ||
+        fail "xrandr cannot set monitor $geometry on $DISPLAY"
+done
+
+openbox >/dev/null 2>&1 &
+started+=($!)
+wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox on $DISPLAY did not start"
+
+echo "$DISPLAY"
+# Stays while the server runs; a signal ends the wait and, through the traps,
+# stops both processes.
+wait "${started[0]}"
