@@ -8,8 +8,8 @@ class TMenuItem;
 
 // What a screen reader sees of a menu item that can carry a check mark: a
 // checkable menu item, checked or, in its description, "not checked", also
-// while the item shows no space for a mark. It lies where its menu draws it and is the focused item while
-// its menu highlights it; a press chooses it.
+// while the item shows no space for a mark. It lies where its menu draws it
+// and is the focused item while its menu highlights it; a press chooses it.
 class TMenuItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit TMenuItemAccessible(TMenuItem* item);
