@@ -1,5 +1,6 @@
 #include "TRuleFile.h"
 
+#include "TFileDescriptor.h"
 #include "THelperError.h"
 
 #include <fcntl.h>
@@ -13,28 +14,6 @@
 namespace {
 
 constexpr const char SlotStart[] = "KERNELS==\"";
-
-// Closes a descriptor when it goes out of scope.
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : m_fd(fd) {}
-    ~TFileDescriptor() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    // Closes now and reports close's own error, which can be a late write error.
-    int Close() {
-        const int result = close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 std::string ReadAll(int fd, const std::string& path) {
     std::string text;

@@ -39,24 +39,21 @@ TSerialPort::TSerialPort(const std::string& device) : m_device(device) {
         throw THelperError::Refused(device + " is a symbolic link; name the device file itself");
     if (!S_ISCHR(link.st_mode))
         throw THelperError::Refused(device + " is not a character device");
-    m_fd = open(device.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0)
+    // A file that is not such a port is refused before it is opened, since
+    // opening a device can act on it.
+    CheckIsPciTty(link.st_rdev);
+    m_fd.Reset(open(device.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (m_fd.Get() < 0)
         throw THelperError::Failed(device, errno);
-    // The file opened must be the one lstat described. An inode keeps its
+    // The file opened must be the one lstat described: an inode keeps its
     // type and device number for its whole life, so the same inode on the
-    // same file system means the checks above hold for the descriptor too.
+    // same file system means that the checks above hold for the descriptor.
     struct stat opened = {};
-    if (fstat(m_fd, &opened) != 0)
+    if (fstat(m_fd.Get(), &opened) != 0)
         throw THelperError::Failed(device, errno);
     if (opened.st_dev != link.st_dev || opened.st_ino != link.st_ino)
         throw THelperError::Failed(device, ESTALE);
-    CheckIsPciTty(link.st_rdev);
     m_original = Settings();
-}
-
-TSerialPort::~TSerialPort() {
-    if (m_fd >= 0)
-        close(m_fd);
 }
 
 void TSerialPort::CheckIsPciTty(dev_t deviceNumber) {
@@ -77,14 +74,14 @@ void TSerialPort::CheckIsPciTty(dev_t deviceNumber) {
 
 struct serial_struct TSerialPort::Settings() const {
     struct serial_struct settings = {};
-    if (ioctl(m_fd, TIOCGSERIAL, &settings) != 0)
+    if (ioctl(m_fd.Get(), TIOCGSERIAL, &settings) != 0)
         throw THelperError::Failed(m_device + ": reading the serial settings", errno);
     return settings;
 }
 
 void TSerialPort::Apply(const struct serial_struct& settings) {
     struct serial_struct copy = settings;
-    if (ioctl(m_fd, TIOCSSERIAL, &copy) != 0)
+    if (ioctl(m_fd.Get(), TIOCSSERIAL, &copy) != 0)
         throw THelperError::Failed(m_device + ": setting the baud base", errno);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TFileDescriptor.h"
+
 #include <linux/serial.h>
 
 #include <string>
@@ -13,7 +15,6 @@ public:
     // Throws THelperError: refused when the file is not such a port, failed
     // when the system cannot open or look it up.
     explicit TSerialPort(const std::string& device);
-    ~TSerialPort();
     TSerialPort(const TSerialPort&) = delete;
     TSerialPort& operator=(const TSerialPort&) = delete;
 
@@ -32,7 +33,7 @@ private:
     void CheckIsPciTty(dev_t deviceNumber);
 
     std::string m_device;
-    int m_fd = -1;
+    TFileDescriptor m_fd;
     std::string m_slot;
     struct serial_struct m_original = {};
 };
