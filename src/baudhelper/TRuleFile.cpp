@@ -44,7 +44,8 @@ void WriteAll(int fd, const std::string& text, const std::string& path) {
 
 } // namespace
 
-TRuleFile::TRuleFile(std::string folder, std::string name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
+TRuleFile::TRuleFile(std::string folder, std::string name)
+    : m_folder(std::move(folder)), m_name(std::move(name)) {}
 
 const char* TRuleFile::Header() {
     return "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.";
@@ -102,7 +103,8 @@ bool TRuleFile::SetSlot(const std::string& slot, int baudBase, const std::string
 }
 
 bool TRuleFile::RemoveSlot(const std::string& slot) {
-    const auto removed = std::erase_if(m_rules, [&](const std::string& line) { return SlotOf(line) == slot; });
+    const auto removed =
+        std::erase_if(m_rules, [&](const std::string& line) { return SlotOf(line) == slot; });
     return removed > 0;
 }
 
