@@ -76,7 +76,8 @@ void TBaudBaseApplier::FailedToStart(QProcess::ProcessError error) {
            QStringLiteral("%1 could not be started: %2").arg(m_launcher.Program, m_process.errorString()));
 }
 
-void TBaudBaseApplier::Finish(const QString& failedDevice, const QString& reason) {
+// The device by value: it is often m_current, which is cleared here.
+void TBaudBaseApplier::Finish(QString failedDevice, const QString& reason) {
     m_pending.clear();
     m_current.clear();
     if (TFinished finished = std::exchange(m_finished, nullptr))

@@ -38,7 +38,7 @@ private:
     void Next();
     void Ended(int exitCode, QProcess::ExitStatus status);
     void FailedToStart(QProcess::ProcessError error);
-    void Finish(const QString& failedDevice, const QString& reason);
+    void Finish(QString failedDevice, const QString& reason);
 
     QProcess m_process;
     TBaudBaseLauncher m_launcher;
