@@ -1,9 +1,11 @@
 // pci-card-settings --ports in the port testbed, with no display of any
 // kind: the table, the check against --set's clock setting and the exit codes.
+#include "PdfFile.h"
 #include "PortTestbed.h"
 #include "ports/PortsText.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ostream>
 
 // Messages name the strings, not their bytes.
@@ -128,6 +131,45 @@ TEST(PortsCommandLineApplied, PortsSetToTheClocksBaudBaseMatch) {
         RunProgram({QStringLiteral("--ports"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(run.Output.count(QStringLiteral("\t460800\t460800\tmatches\n")), 2) << run.Output.toStdString();
+}
+
+// The settings sheet written in the testbed names the card's ports, the
+// baud base the clock needs and the command that sets it, below the table
+// and inside the page's margins.
+TEST(PortsSheetSection, NamesThePortsTheBaudBaseAndTheCommandInsideThePage) {
+    TPortTestbed testbed;
+    testbed.AddStandardCard();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    const TRun run = RunProgram(
+        {QStringLiteral("--sheet"), path, QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString text = PdfFile::Text(path).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Serial ports in Linux"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Linux must use a baud base of 460,800"))) << text.toStdString();
+    for (const char* port : {"ttyS4", "ttyS5"})
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("/dev/%1 (0000:03:00.0): Linux uses 115,200, differs. setserial "
+                                         "/dev/%1 baud_base 460800")
+                              .arg(QLatin1String(port))))
+            << text.toStdString();
+    // Everything the page holds stays inside its margins of 0.6 inch: the
+    // rendered page's bottom 0.5 inch is white.
+    const int dpi = 50;
+    const QImage page = PdfFile::Rendered(path, dpi, folder.path());
+    ASSERT_FALSE(page.isNull());
+    int lowestInk = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if ((page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                lowestInk = y;
+    EXPECT_LT(lowestInk, page.height() - dpi / 2) << "ink below the margin";
+    const QList<PdfFile::TWord> words = PdfFile::Words(path);
+    const auto last = std::find_if(words.rbegin(), words.rend(), [](const PdfFile::TWord& word) {
+        return word.Text == QLatin1String("460800");
+    });
+    ASSERT_NE(last, words.rend());
+    EXPECT_GT(lowestInk, last->Box.top() * dpi / 72) << "the section is on the page";
 }
 
 } // namespace

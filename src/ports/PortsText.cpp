@@ -1,6 +1,8 @@
 #include "ports/PortsText.h"
 
+#include "ports/PortCommands.h"
 #include "ports/PortReader.h"
+#include "ports/PortVerdict.h"
 
 #include <algorithm>
 
@@ -30,6 +32,33 @@ QString Table(const std::vector<TCardPort>& ports, std::optional<int> needed) {
         lines << columns.join(u'\t');
     }
     return lines.join(u'\n');
+}
+
+QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
+                       const QString& clockSetting, std::optional<int> needed) {
+    QStringList lines;
+    if (!needed) {
+        lines << QStringLiteral("The clock setting %1 names no baud base for Linux.").arg(clockSetting);
+        return lines;
+    }
+    const QString rate = PortVerdict::Rate(*needed);
+    if (ports.empty()) {
+        lines << NoneFound(ids)
+              << QStringLiteral(
+                     "With the clock at %1, set each of the card's ports to a baud base of %2 as root: %3")
+                     .arg(clockSetting, rate, PortCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
+        return lines;
+    }
+    lines << QStringLiteral(
+                 "With the clock at %1, Linux must use a baud base of %2 on each of the card's ports. "
+                 "File, Serial Ports... sets it, or as root:")
+                 .arg(clockSetting, rate);
+    for (const TCardPort& port : ports)
+        lines << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
+                     .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
+                          port.BaudBase == *needed ? QStringLiteral("matches") : QStringLiteral("differs"),
+                          PortCommands::Setserial(port.Device, *needed));
+    return lines;
 }
 
 bool AllMatch(const std::vector<TCardPort>& ports, int needed) {

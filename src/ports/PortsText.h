@@ -21,6 +21,13 @@ QString NoneFound(const QStringList& ids);
 // a needed baud base also that and "matches" or "differs".
 QString Table(const std::vector<TCardPort>& ports, std::optional<int> needed);
 
+// The settings sheet's section: a sentence that says what the clock setting
+// needs of Linux and how to set it, then one line per port with what Linux
+// uses and the command that sets it; with no port, the sentence of
+// NoneFound() and the command for any port.
+QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
+                       const QString& clockSetting, std::optional<int> needed);
+
 // Whether every port has the needed baud base.
 bool AllMatch(const std::vector<TCardPort>& ports, int needed);
 
