@@ -19,6 +19,7 @@
 #include "sheet/SheetOptions.h"
 #include "template/TMainForm.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -45,10 +46,10 @@ const QString ClockCaption = QStringLiteral("Clock Rate");
 // The rule files the tests' helper writes; cleared before and after a test
 // that keeps a rule.
 void ClearRules() {
+    // Whatever another suite of the helper left there goes too.
     QDir rules(QStringLiteral(BAUD_HELPER_TEST_RULES_DIR));
+    ASSERT_TRUE(rules.removeRecursively());
     ASSERT_TRUE(rules.mkpath(QStringLiteral(".")));
-    for (const QString& name : rules.entryList({QStringLiteral("*.rules")}, QDir::Files))
-        rules.remove(name);
 }
 
 QString RulesText() {
@@ -315,6 +316,13 @@ TEST_F(PortsWindowFixture, ScreenReadersHearTheTableAndEachVerdictAndTheKeyboard
     const QTableWidgetItem* verdict = window->PortTable->item(1, TPortsForm::colVerdict);
     EXPECT_EQ(verdict->data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("/dev/ttyS5: Differs: Linux would run every baud rate four times too fast."));
+    // What the accessibility bridge hands a screen reader for that cell.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window->PortTable);
+    ASSERT_TRUE(table && table->tableInterface());
+    EXPECT_EQ(table->text(QAccessible::Name), window->PortTable->accessibleName());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, TPortsForm::colVerdict);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), verdict->data(Qt::AccessibleTextRole).toString());
     EXPECT_EQ(TabChain(window->PortTable),
               (QList<QWidget*>{window->PortTable, window->DetailsMemo, window->ApplyButton,
                                window->KeepButton, window->CopyButton, window->CloseButton}));

@@ -70,7 +70,8 @@ void TPortsForm::BuildControls() {
     PortTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     PortTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PortTable->setTabKeyNavigation(false);
-    PortTable->horizontalHeader()->setStretchLastSection(true);
+    // The verdict takes the width the other columns leave; they fit their contents.
+    PortTable->horizontalHeader()->setSectionResizeMode(colVerdict, QHeaderView::Stretch);
     layout->addWidget(PortTable, 2);
 
     DetailsMemo = new QPlainTextEdit(ClientArea());
@@ -133,7 +134,9 @@ void TPortsForm::ShowVerdicts() {
     PortTable->setVisible(!m_ports.empty());
     for (int row = 0; row < int(m_ports.size()); ++row)
         FillRow(row, m_ports[std::size_t(row)], needed);
-    PortTable->resizeColumnsToContents();
+    for (int column = 0; column < colVerdict; ++column)
+        PortTable->resizeColumnToContents(column);
+    PortTable->resizeRowsToContents();
     DetailsMemo->setPlainText(Details(needed));
     setAccessibleDescription(ClockLabel->text());
     UpdateButtons();
@@ -219,7 +222,10 @@ void TPortsForm::Applied(const QString& failedDevice, const QString& reason) {
     Refresh();
     if (failedDevice.isEmpty())
         return;
+    // The message names the port once.
     QString because = reason;
+    if (because.startsWith(failedDevice + QStringLiteral(": ")))
+        because.remove(0, failedDevice.size() + 2);
     if (because.endsWith(u'.'))
         because.chop(1);
     TApplication::MessageBox({QStringLiteral("The baud base of %1 was not set: %2.\n\n"
