@@ -49,9 +49,10 @@ TCommandLine::TCommandLine(const QStringList& arguments)
                            "named takes its first item."),
             QStringLiteral("OPTION=VALUE")),
       m_ports(QStringLiteral("ports"),
-              QStringLiteral("Print the card's serial ports as Linux sees them, one line per port with "
-                             "tab-separated columns, and exit; needs no display. With --set, also check each "
-                             "port's baud base against the chosen clock setting (exit code 3 when one differs).")) {
+              QStringLiteral(
+                  "Print the card's serial ports as Linux sees them, one line per port with "
+                  "tab-separated columns, and exit; needs no display. With --set, also check each "
+                  "port's baud base against the chosen clock setting (exit code 3 when one differs).")) {
     // Qt's options are single words behind one dash, as in -platform xcb.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setApplicationDescription(

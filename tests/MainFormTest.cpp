@@ -49,10 +49,10 @@ TEST_F(MainFormFixture, HasTheFileAndHelpMenus) {
     EXPECT_EQ(top.back()->Caption(), QStringLiteral("&Help"));
     // The sheet's commands, the serial ports, a separator, then Exit, which keeps its place at the end.
     const std::vector<TMenuItem*>& file = top.front()->Items();
-    EXPECT_EQ(Captions(file), (QStringList{QStringLiteral("&Save Settings Sheet..."),
-                                           QStringLiteral("&Print Settings Sheet..."),
-                                           QStringLiteral("Serial P&orts..."), QStringLiteral("-"),
-                                           QStringLiteral("&Exit")}));
+    EXPECT_EQ(
+        Captions(file),
+        (QStringList{QStringLiteral("&Save Settings Sheet..."), QStringLiteral("&Print Settings Sheet..."),
+                     QStringLiteral("Serial P&orts..."), QStringLiteral("-"), QStringLiteral("&Exit")}));
     ASSERT_EQ(file.size(), 5u);
     EXPECT_EQ(file[0]->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(file[1]->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));

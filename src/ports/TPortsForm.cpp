@@ -47,7 +47,7 @@ TPortsForm::TPortsForm(TForm* host, TComboBox* clockBox, const QString& clockCap
             [this] { Guarded([this] { ShowVerdicts(); }); });
     connect(m_clockBox, &QComboBox::editTextChanged, this, [this] { Guarded([this] { ShowVerdicts(); }); });
     Refresh();
-    SetClientWidth(820);
+    SetClientWidth(940);
     SetClientHeight(380);
 }
 
@@ -136,7 +136,6 @@ void TPortsForm::ShowVerdicts() {
         FillRow(row, m_ports[std::size_t(row)], needed);
     for (int column = 0; column < colVerdict; ++column)
         PortTable->resizeColumnToContents(column);
-    PortTable->resizeRowsToContents();
     DetailsMemo->setPlainText(Details(needed));
     setAccessibleDescription(ClockLabel->text());
     UpdateButtons();
