@@ -91,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"SheetAndAStrayArgument",
                    {QStringLiteral("--sheet"), QStringLiteral("card.pdf"), QStringLiteral("x")},
                    TAction::Fail,
+                   TExitCode::UsageError},
+        // The card's serial ports.
+        TParseCase{"Ports", {QStringLiteral("--ports")}, TAction::ListPorts, TExitCode::Success},
+        TParseCase{"PortsWithSettings",
+                   {QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"), QStringLiteral("--ports")},
+                   TAction::ListPorts,
+                   TExitCode::Success},
+        TParseCase{"PortsAndSheet",
+                   {QStringLiteral("--ports"), QStringLiteral("--sheet"), QStringLiteral("card.pdf")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"PortsWithAValue", {QStringLiteral("--ports=ttyS4")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"PortsAndAStrayArgument",
+                   {QStringLiteral("--ports"), QStringLiteral("ttyS4")},
+                   TAction::Fail,
                    TExitCode::UsageError}),
     [](const ::testing::TestParamInfo<TParseCase>& info) { return std::string(info.param.name); });
 
