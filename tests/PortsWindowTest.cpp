@@ -286,6 +286,7 @@ TEST_F(PortsWindowFixture, WithoutPkexecShowsTheCommandsToTypeAndCopyCopiesThem)
         << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800")));
     EXPECT_TRUE(details.contains(rule));
+    EXPECT_FALSE(details.contains(QStringLiteral("Apply does it"))) << details.toStdString();
     EXPECT_FALSE(canApply);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(QStringLiteral("/dev/ttyS4\t0000:03:00.0\t5a17:0c42")));

@@ -179,16 +179,21 @@ QString TPortsForm::ClockText(std::optional<int> needed) const {
 QString TPortsForm::Details(std::optional<int> needed) const {
     if (m_ports.empty() || !needed)
         return {};
+    const bool canApply = TBaudBaseLauncher::Current().has_value();
     QStringList lines;
     for (const TCardPort& port : m_ports) {
         const PortVerdict::TVerdict verdict = PortVerdict::Judge(port.BaudBase, *needed);
-        if (!verdict.Matches)
-            lines << QStringLiteral("%1: %2 %3").arg(port.Device, verdict.Effect, verdict.Advice);
+        if (verdict.Matches)
+            continue;
+        const QString advice = canApply ? verdict.Advice
+                                        : QStringLiteral("Set its baud base to %1 with the commands below.")
+                                              .arg(PortVerdict::Rate(*needed));
+        lines << QStringLiteral("%1: %2 %3").arg(port.Device, verdict.Effect, advice);
     }
     if (lines.isEmpty())
         lines << QStringLiteral(
             "Linux already uses the baud base that the clock setting needs on every port.");
-    if (!TBaudBaseLauncher::Current())
+    if (!canApply)
         lines << QString()
               << QStringLiteral("This computer has no pkexec to ask for administrator rights, so "
                                 "Apply cannot be used. Type these commands instead:")
