@@ -124,7 +124,8 @@ protected:
     // hands its ioctls to the testbed's handler.
     void NodesAsFiles() const {
         const QDir dev(m_testbed.RootDir() + QStringLiteral("/dev"));
-        for (const QFileInfo& node : dev.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& node :
+             dev.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
             if (!node.isSymLink())
                 continue;
             ASSERT_TRUE(QFile::remove(node.filePath()));
