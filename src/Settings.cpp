@@ -4,6 +4,8 @@
 #include "platform/TApplication.h"
 #include "platform/TExitCode.h"
 #include "platform/TStartFailureGuard.h"
+#include "ports/PortsCommandLine.h"
+#include "ports/PortsCommands.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
 #include "template/TMainForm.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     if (commandLine.Action() == TCommandLine::TAction::WriteSheet)
         return Exit(SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetPath(),
                                           commandLine.SheetSettings()));
+    if (commandLine.Action() == TCommandLine::TAction::ListPorts)
+        return Exit(PortsCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetSettings()));
     if (commandLine.Action() != TCommandLine::TAction::Run)
         return Exit(commandLine.Answer());
     const TDisplayEnvironment environment = DisplayEnvironment(commandLine);
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     try {
         TMainForm mainForm;
         SheetCommands::Install(mainForm);
+        PortsCommands::Install(mainForm);
         mainForm.ShowMaximized();
         return TApplication::exec();
     } catch (const std::exception& error) {

@@ -47,7 +47,11 @@ TCommandLine::TCommandLine(const QStringList& arguments)
             QStringLiteral("With --sheet: choose <VALUE> for <OPTION>, named as the Settings menu and the "
                            "option's combo box show them, in any case. May be repeated; an option not "
                            "named takes its first item."),
-            QStringLiteral("OPTION=VALUE")) {
+            QStringLiteral("OPTION=VALUE")),
+      m_ports(QStringLiteral("ports"),
+              QStringLiteral("Print the card's serial ports as Linux sees them, one line per port with "
+                             "tab-separated columns, and exit; needs no display. With --set, also check each "
+                             "port's baud base against the chosen clock setting (exit code 3 when one differs).")) {
     // Qt's options are single words behind one dash, as in -platform xcb.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setApplicationDescription(
@@ -57,6 +61,7 @@ TCommandLine::TCommandLine(const QStringList& arguments)
     m_parser.addOption(m_version);
     m_parser.addOption(m_sheet);
     m_parser.addOption(m_set);
+    m_parser.addOption(m_ports);
     AddQtOptions();
     m_action = Decide(arguments);
 }
@@ -114,10 +119,16 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         m_text = UsageError(QStringLiteral("--sheet may be given only once."));
         return TAction::Fail;
     }
+    if (m_parser.isSet(m_sheet) && m_parser.isSet(m_ports)) {
+        m_text = UsageError(QStringLiteral("--ports and --sheet cannot be given together."));
+        return TAction::Fail;
+    }
     if (m_parser.isSet(m_sheet))
         return TAction::WriteSheet;
+    if (m_parser.isSet(m_ports))
+        return TAction::ListPorts;
     if (m_parser.isSet(m_set)) {
-        m_text = UsageError(QStringLiteral("--set needs --sheet FILE.pdf."));
+        m_text = UsageError(QStringLiteral("--set needs --sheet FILE.pdf or --ports."));
         return TAction::Fail;
     }
     return TAction::Run;

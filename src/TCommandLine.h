@@ -19,6 +19,7 @@ public:
         ShowVersion, // the same
         Fail,        // print Text() on standard error, exit with ExitCode()
         WriteSheet,  // write the settings sheet to SheetPath() with SheetSettings(), no window
+        ListPorts,   // print the card's serial ports, checked against SheetSettings() when given
     };
 
     // arguments[0] is the program as it was started; its file name names the
@@ -57,6 +58,7 @@ private:
     const QCommandLineOption m_version;
     const QCommandLineOption m_sheet;
     const QCommandLineOption m_set;
+    const QCommandLineOption m_ports;
     TAction m_action = TAction::Run;
     QString m_text;
 };

@@ -114,23 +114,6 @@ protected:
         ASSERT_TRUE(!folder.exists() || folder.removeRecursively());
         ASSERT_TRUE(QDir().mkpath(RulesFolder));
         m_testbed.AddStandardCard();
-        NodesAsFiles();
-    }
-
-    // umockdev stands a tty's node in as a symbolic link to a pseudo
-    // terminal, which the helper's O_NOFOLLOW refuses to open. A plain file
-    // in its place is the node that the helper checks and opens as on a real
-    // system: umockdev still reports it as the port's character device and
-    // hands its ioctls to the testbed's handler.
-    void NodesAsFiles() const {
-        const QDir dev(m_testbed.RootDir() + QStringLiteral("/dev"));
-        for (const QFileInfo& node :
-             dev.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            if (!node.isSymLink())
-                continue;
-            ASSERT_TRUE(QFile::remove(node.filePath()));
-            WriteFile(node.filePath(), QByteArray());
-        }
     }
 
     // A file of the testbed's /dev, made as the test wants it.
@@ -420,7 +403,6 @@ TEST_F(BaudHelperTest, RulesOfTwoSlotsAreKeptAndForgottenApart) {
     const QString secondSlot = QStringLiteral("0000:04:00.0");
     m_testbed.AddPort(6, m_testbed.AddPciController(secondSlot, QStringLiteral("0x5a17"),
                                                     QStringLiteral("0x0c42"), QStringLiteral("serial")));
-    NodesAsFiles();
     const QString secondCardPort = QStringLiteral("/dev/ttyS6");
     const QByteArray firstRule = RuleFor(QString::fromLatin1(TPortTestbed::CardSlot), 460800);
     const QByteArray secondRule = RuleFor(secondSlot, 115200);

@@ -47,17 +47,19 @@ TEST_F(MainFormFixture, HasTheFileAndHelpMenus) {
     ASSERT_GE(top.size(), 2u);
     EXPECT_EQ(top.front()->Caption(), QStringLiteral("&File"));
     EXPECT_EQ(top.back()->Caption(), QStringLiteral("&Help"));
-    // The sheet's commands, a separator, then Exit, which keeps its place at the end.
+    // The sheet's commands, the serial ports, a separator, then Exit, which keeps its place at the end.
     const std::vector<TMenuItem*>& file = top.front()->Items();
     EXPECT_EQ(Captions(file), (QStringList{QStringLiteral("&Save Settings Sheet..."),
-                                           QStringLiteral("&Print Settings Sheet..."), QStringLiteral("-"),
+                                           QStringLiteral("&Print Settings Sheet..."),
+                                           QStringLiteral("Serial P&orts..."), QStringLiteral("-"),
                                            QStringLiteral("&Exit")}));
-    ASSERT_EQ(file.size(), 4u);
+    ASSERT_EQ(file.size(), 5u);
     EXPECT_EQ(file[0]->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(file[1]->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-    EXPECT_TRUE(file[2]->Action()->isSeparator());
-    EXPECT_FALSE(file[3]->Action()->isSeparator());
-    EXPECT_TRUE(file[3]->Action()->shortcut().isEmpty());
+    EXPECT_TRUE(file[2]->Action()->shortcut().isEmpty());
+    EXPECT_TRUE(file[3]->Action()->isSeparator());
+    EXPECT_FALSE(file[4]->Action()->isSeparator());
+    EXPECT_TRUE(file[4]->Action()->shortcut().isEmpty());
     EXPECT_EQ(Captions(top.back()->Items()),
               (QStringList{QStringLiteral("H&ow to use this program"), QStringLiteral("&Technical Support")}));
     EXPECT_EQ(form.menuBar()->actions().size(), static_cast<qsizetype>(top.size()));

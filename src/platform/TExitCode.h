@@ -9,4 +9,9 @@ enum class TExitCode : int {
     // The command line cannot be obeyed as given: an unknown option, a stray
     // argument, a setting that names no option or value.
     UsageError = 2,
+    // --ports with a clock setting: a port's baud base in Linux is not the
+    // one the clock setting needs.
+    PortsDiffer = 3,
+    // --ports: Linux lists no serial port of the card.
+    NoPorts = 4,
 };

@@ -84,9 +84,13 @@ std::vector<TSheetRing> Rings(const TMainForm& form) {
 // Text typed over a choice leaves the box with no item selected while its
 // jumpers still show a setting; an untouched box has neither text nor a
 // selection and reads as its first item.
+bool NamesNoItem(const TComboBox& box) {
+    return box.ItemIndex() < 0 && (box.currentIndex() >= 0 || !box.Text().isEmpty());
+}
+
 std::optional<TOptionControls> Unchosen(const TMainForm& form) {
     for (const TOptionControls& option : Controls(form))
-        if (option.Box->ItemIndex() < 0 && (option.Box->currentIndex() >= 0 || !option.Box->Text().isEmpty()))
+        if (NamesNoItem(*option.Box))
             return option;
     return std::nullopt;
 }

@@ -41,6 +41,8 @@ std::vector<TSheetRing> Rings(const TMainForm& form);
 // The first option whose box holds typed text that names none of its items,
 // so that no setting is chosen; nothing when every option has one.
 std::optional<TOptionControls> Unchosen(const TMainForm& form);
+// Whether box holds typed text that names none of its items.
+bool NamesNoItem(const TComboBox& box);
 
 // Chooses value among the items of the option captioned option, both matched
 // ignoring case, as a user's pick in its combo box does, jumpers included.

@@ -3,6 +3,10 @@
 #include "SetupCtrls/HelpTexts.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TSetupSupporter.h"
+#include "platform/TComboBox.h"
+#include "ports/PortReader.h"
+#include "ports/PortVerdict.h"
+#include "ports/PortsText.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/CalloutPlaces.h"
 #include "sheet/SheetOptions.h"
@@ -53,6 +57,11 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_board = BoardPicture::Lit(*form.BoardImage1);
     sheet.m_options = SheetOptions::Read(form);
     sheet.m_rings = SheetOptions::Rings(form);
+    // The sheet names the box's setting only when it has one; an untouched
+    // box reads as its first item.
+    const QString clock = form.ClockBox->itemText(std::max(0, form.ClockBox->ItemIndex()));
+    sheet.m_portLines = PortsText::SheetLines(PortReader::Read(), PortReader::CardIds(), clock,
+                                              PortVerdict::NeededBaudBase(clock));
     return sheet;
 }
 
@@ -83,6 +92,7 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, QPagedPaintDevi
         for (QRect& jumper : jumpers)
             jumper = fit.mapRect(jumper);
     places.End = fit.map(QPoint(0, places.End)).y();
+    places.Ports = fit.mapRect(places.Ports);
     return places;
 }
 
@@ -109,6 +119,8 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
         top += PaintRow(painter, layout, m_options[i], int(i) + 1, top, places.Jumpers.back());
     }
     places.End = top + layout.Millimetres(0.3);
+    const int portsTop = places.End + layout.Millimetres(4);
+    places.Ports = QRect(0, portsTop, layout.Table().width(), PaintPorts(painter, layout, portsTop));
     painter.restore();
     return places;
 }
@@ -164,6 +176,21 @@ void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, 
     painter.setFont(SheetFont(painter, 9, true));
     painter.drawText(disc, Qt::AlignCenter, QString::number(number));
     painter.restore();
+}
+
+// What Linux must be told of the clock jumper, which its serial driver
+// cannot see: the bench sheet goes with the card to the machine it goes in.
+int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top) const {
+    const int width = layout.Table().width();
+    const QRect room(0, top, width, layout.Table().height());
+    painter.setPen(Qt::black);
+    painter.setFont(SheetFont(painter, 10, true));
+    int height = DrawWrapped(painter, room, QStringLiteral("Serial ports in Linux"));
+    height += layout.Millimetres(1);
+    painter.setFont(SheetFont(painter, 8));
+    for (const QString& line : m_portLines)
+        height += DrawWrapped(painter, room.adjusted(0, height, 0, 0), line);
+    return height;
 }
 
 int TSettingsSheet::PaintHeader(QPainter& painter, const TSheetLayout& layout, int top) const {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -29,6 +30,8 @@ public:
     const std::vector<TSheetOption>& Options() const { return m_options; }
     // The rings on Board(), in its pixels, with their options' numbers.
     const std::vector<TSheetRing>& Rings() const { return m_rings; }
+    // The section on the card's serial ports in Linux, line by line.
+    const QStringList& PortLines() const { return m_portLines; }
 
     // Where the painted parts went, in the painter's coordinates.
     struct TPlaces {
@@ -37,6 +40,7 @@ public:
         QList<QRect> Callouts;             // the numbers' discs, one per ring
         std::vector<QList<QRect>> Jumpers; // per option, left to right
         int End = 0;                       // below the table's last line
+        QRect Ports;                       // the serial ports' section, below the table
     };
     // Paints the sheet on a page whose printable area the painter's origin
     // starts; dpi is the device's resolution.
@@ -54,6 +58,7 @@ private:
     // Paints one row of the table from top; returns its height.
     int PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int number, int top,
                  QList<QRect>& jumpers) const;
+    int PaintPorts(QPainter& painter, const TSheetLayout& layout, int top) const;
     static void PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number);
 
     QString m_title;
@@ -61,4 +66,5 @@ private:
     QImage m_board;
     std::vector<TSheetOption> m_options;
     std::vector<TSheetRing> m_rings;
+    QStringList m_portLines;
 };

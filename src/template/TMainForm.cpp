@@ -91,6 +91,7 @@ TNotifyEvent TMainForm::Handler(const QString& name) {
     static const QHash<QString, Method> methods = {
         {QStringLiteral("SaveSettingsSheet1Click"), &TMainForm::SaveSettingsSheet1Click},
         {QStringLiteral("PrintSettingsSheet1Click"), &TMainForm::PrintSettingsSheet1Click},
+        {QStringLiteral("SerialPorts1Click"), &TMainForm::SerialPorts1Click},
         {QStringLiteral("Exit2Click"), &TMainForm::Exit2Click},
         {QStringLiteral("FormCreate"), &TMainForm::FormCreate},
         {QStringLiteral("Howtousethisprogram1Click"), &TMainForm::Howtousethisprogram1Click},
@@ -132,6 +133,11 @@ void TMainForm::SaveSettingsSheet1Click(TComponent* Sender) {
 void TMainForm::PrintSettingsSheet1Click(TComponent* Sender) {
     if (OnPrintSettingsSheet)
         OnPrintSettingsSheet(Sender);
+}
+
+void TMainForm::SerialPorts1Click(TComponent* Sender) {
+    if (OnSerialPorts)
+        OnSerialPorts(Sender);
 }
 
 void TMainForm::Exit2Click(TComponent*) {

@@ -44,9 +44,12 @@ public:
     // two commands do nothing.
     TNotifyEvent OnSaveSettingsSheet;
     TNotifyEvent OnPrintSettingsSheet;
+    // What the File menu's Serial Ports command does; the same holds.
+    TNotifyEvent OnSerialPorts;
 
     void SaveSettingsSheet1Click(TComponent* Sender);
     void PrintSettingsSheet1Click(TComponent* Sender);
+    void SerialPorts1Click(TComponent* Sender);
     void Exit2Click(TComponent* Sender);
     void FormCreate(TComponent* Sender);
     void Howtousethisprogram1Click(TComponent* Sender);

@@ -95,11 +95,15 @@ QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, in
     const QString name = QStringLiteral("ttyS%1").arg(number);
     const QString node = Node(number);
     // The 8250 driver's numbers: major 4, minors from 64. umockdev makes a
-    // device node only for a device described in its text format.
+    // device node only for a device described in its text format, and for a
+    // tty with no contents a symbolic link to a pseudo terminal, which a
+    // program that opens with O_NOFOLLOW (as the helper does) cannot open:
+    // one byte of contents makes it a plain file that reads as a character
+    // device, its ioctls answered by the handler.
     const int minor = 64 + number;
     const QString sysPath =
         (parent.isEmpty() ? QStringLiteral("/sys/devices/virtual/tty") : parent) + u'/' + name;
-    const QString description = QStringLiteral("P: %1\nN: %2\nE: DEVNAME=%3\nE: MAJOR=4\nE: MINOR=%4\n"
+    const QString description = QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=4\nE: MINOR=%4\n"
                                                "E: SUBSYSTEM=tty\nA: dev=4:%4\nA: uartclk=%5\nA: type=%6\n"
                                                "A: line=%7\n")
                                     .arg(sysPath.mid(4), name, node)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ports/TCardPort.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The card's serial ports as Linux sees them, read through libudev and sysfs
+// so that no permission on the device files is needed.
+namespace PortReader {
+
+// The PCI vendor:device IDs that the build names as the card's ("5a17:0c42",
+// lower case); empty when every PCI serial port counts.
+QStringList CardIds();
+// Turns a build setting such as "5A17:0C42;5a17:0c43" into CardIds()'s
+// form, leaving out what is no vendor:device pair.
+QStringList ParseIds(const QString& setting);
+// Whether a device with these IDs (hexadecimal, with or without 0x) is one
+// of ids; every device is when ids is empty.
+bool Listed(const QString& vendorId, const QString& deviceId, const QStringList& ids);
+
+// Every tty whose parent is a PCI device listed in ids, in the order of the
+// kernel's line numbers.
+std::vector<TCardPort> Read(const QStringList& ids = CardIds());
+
+// The kernel's name of a UART type number (16550A for 4), or "type N".
+QString UartName(int uartType);
+
+// What the serial driver itself answers for a device file through
+// TIOCGSERIAL; needs the right to open it.
+struct TKernelSettings {
+    int BaudBase = 0;
+    int UartType = 0;
+    QString Error; // the system's reason when the request failed; empty on success
+};
+TKernelSettings ReadFromDriver(const QString& device);
+
+} // namespace PortReader

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ports/TCardPort.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The card's ports as text: the sentence for none found, and the table that
+// --ports prints and the window's Copy button copies.
+namespace PortsText {
+
+// One sentence naming what was looked for: serial ports of PCI devices,
+// with the IDs of ids where the build names the card's IDs.
+QString NoneFound(const QStringList& ids);
+
+// One line per port, columns separated by tabs: device file, PCI slot,
+// vendor:device, driver ("-" for none), UART, the baud base Linux uses; with
+// a needed baud base also that and "matches" or "differs".
+QString Table(const std::vector<TCardPort>& ports, std::optional<int> needed);
+
+// The settings sheet's section: a sentence that says what the clock setting
+// needs of Linux and how to set it, then one line per port with what Linux
+// uses and the command that sets it; with no port, the sentence of
+// NoneFound() and the command for any port.
+QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
+                       const QString& clockSetting, std::optional<int> needed);
+
+// Whether every port has the needed baud base.
+bool AllMatch(const std::vector<TCardPort>& ports, int needed);
+
+} // namespace PortsText
