@@ -340,6 +340,7 @@ TEST_F(BaudHelperTest, NowSetsTheBaudBaseOfThatPortOnly) {
         EXPECT_EQ(m_testbed.BaudBase(4), baudBase);
     }
     EXPECT_EQ(m_testbed.SetRequests(4), 2);
+    EXPECT_EQ(m_testbed.SetsChangingMore(4), 0) << "a request changed more than the baud base";
     EXPECT_EQ(m_testbed.SetRequests(5), 0);
     EXPECT_EQ(m_testbed.BaudBase(5), 115200);
     EXPECT_TRUE(FolderContents().isEmpty());
@@ -352,6 +353,7 @@ TEST_F(BaudHelperTest, KeepSetsTheBaudBaseAndWritesTheSlotsRule) {
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.ErrorLines, QStringList());
     EXPECT_EQ(m_testbed.BaudBase(4), 460800);
+    EXPECT_EQ(m_testbed.SetsChangingMore(4), 0);
     EXPECT_EQ(FolderContents().keys(), QStringList{QStringLiteral("60-pci-card-settings.rules")});
     EXPECT_EQ(ReadFile(RuleFile),
               Header + RuleFor(QString::fromLatin1(TPortTestbed::CardSlot), 460800) + '\n');
@@ -471,6 +473,7 @@ TEST_F(BaudHelperTest, KeepThatCannotWriteTheRuleLeavesThePortAsItWas) {
               QStringList{Prefix + RulesFolder + QStringLiteral(": ") + SystemReason(ENOENT)});
     EXPECT_EQ(m_testbed.BaudBase(4), 115200);
     EXPECT_EQ(m_testbed.SetRequests(4), 2);
+    EXPECT_EQ(m_testbed.SetsChangingMore(4), 0);
     EXPECT_FALSE(QFileInfo::exists(RulesFolder));
 }
 
