@@ -27,6 +27,13 @@ const QString ExecutableName = QStringLiteral("pci-card-settings");
 const QString DesktopFile = AppId + QStringLiteral(".desktop");
 const QString MetainfoFile = AppId + QStringLiteral(".metainfo.xml");
 const int IconSizes[] = {16, 32, 48, 64, 128, 256};
+const QString HelperPath = QStringLiteral("libexec/pci-card-settings/pci-card-settings-baud-base");
+const QString BaudBaseAction = AppId + QStringLiteral(".set-baud-base");
+const QString ActionFile =
+    QStringLiteral("share/polkit-1/actions/") + BaudBaseAction + QStringLiteral(".policy");
+// polkit's own description of an action file, shipped with polkitd.
+const QString PolicyDtd = QStringLiteral("/usr/share/polkit-1/policyconfig-1.dtd");
+constexpr int PolkitSkipped = 77;
 
 // cpack builds what the package needs first (the preinstall step); that may
 // take long in a tree that was only partly built.
@@ -73,6 +80,66 @@ QString ManualPageWarnings(const QString& compressedPage) {
     page.close();
     return ToolReport(QStringLiteral("groff"),
                       {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page.fileName()});
+}
+
+// What polkit's own tools make of the action file: xmllint against polkit's
+// DTD, and pkaction --verbose as a polkitd of the test's own (on a private
+// bus, with only this file among its actions) loaded it.
+struct TPolkitReport {
+    QString DtdCheck;
+    int PkactionExit = -1;
+    QString Pkaction;
+};
+
+TPolkitReport CheckAction(const QString& actionFile) {
+    TPolkitReport report;
+    report.DtdCheck =
+        ToolReport(QStringLiteral("xmllint"),
+                   {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"), PolicyDtd, actionFile});
+    // A folder of the build tree, which polkitd, as its own user, can read.
+    const QString actions = FreshDirectory(BuildPath(QStringLiteral("polkit-test/actions")));
+    if (!QFile::copy(actionFile, actions + QStringLiteral("/") + QFileInfo(actionFile).fileName()))
+        throw std::runtime_error("cannot copy the action file");
+    QProcess pkaction;
+    pkaction.start(QStringLiteral(PRIVATE_POLKIT_SCRIPT),
+                   {actions, QStringLiteral("pkaction"), QStringLiteral("--verbose"),
+                    QStringLiteral("--action-id"), BaudBaseAction});
+    if (!pkaction.waitForFinished(60000) || pkaction.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error("the private polkitd did not answer");
+    report.PkactionExit = pkaction.exitCode();
+    report.Pkaction = QString::fromLocal8Bit(pkaction.readAllStandardOutput());
+    if (report.PkactionExit != 0)
+        report.Pkaction += QString::fromLocal8Bit(pkaction.readAllStandardError());
+    return report;
+}
+
+// The fields of pkaction --verbose ("implicit active:   auth_admin_keep").
+QHash<QString, QString> PkactionFields(const QString& output) {
+    QHash<QString, QString> fields;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("  ")) && line.contains(QLatin1Char(':')))
+            fields.insert(line.section(QLatin1Char(':'), 0, 0).trimmed(),
+                          line.section(QLatin1Char(':'), 1).trimmed());
+    return fields;
+}
+
+// The action lets an active local administrator run exactly the installed
+// helper, asking once for a row of ports, and nobody else.
+void ExpectActionForHelper(const QString& actionFile, const QString& helper) {
+    const TPolkitReport report = CheckAction(actionFile);
+    EXPECT_EQ(report.DtdCheck, QString()) << report.DtdCheck.toStdString();
+    if (report.PkactionExit == PolkitSkipped) {
+        GTEST_SKIP() << "no private polkitd on this machine: " << report.Pkaction.toStdString();
+    }
+    ASSERT_EQ(report.PkactionExit, 0) << report.Pkaction.toStdString();
+    const QHash<QString, QString> fields = PkactionFields(report.Pkaction);
+    EXPECT_EQ(fields.value(QStringLiteral("implicit any")), QStringLiteral("no"));
+    EXPECT_EQ(fields.value(QStringLiteral("implicit inactive")), QStringLiteral("no"));
+    EXPECT_EQ(fields.value(QStringLiteral("implicit active")), QStringLiteral("auth_admin_keep"));
+    EXPECT_EQ(fields.value(QStringLiteral("annotation")),
+              QStringLiteral("org.freedesktop.policykit.exec.path -> ") + helper);
+    EXPECT_FALSE(fields.value(QStringLiteral("message")).isEmpty());
+    EXPECT_FALSE(fields.value(QStringLiteral("description")).isEmpty());
 }
 
 // The keys of the [Desktop Entry] group of a desktop file.
@@ -173,12 +240,25 @@ TEST_F(InstallTest, ProgramIsInstalledUnderItsOwnNameAndRuns) {
     EXPECT_TRUE(RunTool(QStringLiteral("file"), {program.filePath()}).contains(QLatin1String(", stripped")));
 }
 
+TEST_F(InstallTest, BaudBaseHelperIsInstalledOutsideTheSearchPath) {
+    const QFileInfo helper(Installed(HelperPath));
+    ASSERT_TRUE(helper.exists());
+    EXPECT_TRUE(helper.isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(Installed(QStringLiteral("bin/pci-card-settings-baud-base"))));
+    EXPECT_TRUE(RunTool(QStringLiteral("file"), {helper.filePath()}).contains(QLatin1String(", stripped")));
+}
+
+TEST_F(InstallTest, PolkitActionNamesTheInstalledHelper) {
+    ExpectActionForHelper(Installed(ActionFile), Installed(HelperPath));
+}
+
 TEST_F(InstallTest, InstalledProgramRunsOnTheRealDisplay) {
     ExpectRunsLikeTheBuildTree(Installed(QStringLiteral("bin/") + ExecutableName));
 }
 
 TEST_F(InstallTest, ManualPageReadsWithoutWarnings) {
-    const QString page = Installed(QStringLiteral("share/man/man1/") + ExecutableName + QStringLiteral(".1.gz"));
+    const QString page =
+        Installed(QStringLiteral("share/man/man1/") + ExecutableName + QStringLiteral(".1.gz"));
     ASSERT_TRUE(QFileInfo::exists(page));
     EXPECT_EQ(ManualPageWarnings(page), QString());
 }
@@ -296,17 +376,23 @@ TEST_F(DebPackageTest, DriverLibraryIsOnlySuggested) {
     EXPECT_FALSE(Field(QStringLiteral("Depends")).contains(QLatin1String("libtaldrv")));
 }
 
-TEST_F(DebPackageTest, RecommendsQtsWaylandPlugin) {
-    EXPECT_EQ(Field(QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
+TEST_F(DebPackageTest, RecommendsQtsWaylandPluginAndPkexec) {
+    EXPECT_EQ(Field(QStringLiteral("Recommends")), QStringLiteral("qt6-wayland, pkexec"));
 }
 
 TEST_F(DebPackageTest, LintianFindsNoErrorAndNoWarning) {
     const QString report =
-        ToolReport(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("none"), Package()},
-                   PackageTimeoutMs);
+        ToolReport(QStringLiteral("lintian"),
+                   {QStringLiteral("--fail-on"), QStringLiteral("none"), Package()}, PackageTimeoutMs);
     const QStringList findings =
         report.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^[EW]: ")));
     EXPECT_TRUE(findings.isEmpty()) << report.toStdString();
+}
+
+TEST_F(DebPackageTest, PolkitActionNamesThePackagesHelper) {
+    UnpackedProgram();
+    ExpectActionForHelper(BuildPath(QStringLiteral("package-test/unpacked/usr/")) + ActionFile,
+                          QStringLiteral("/usr/") + HelperPath);
 }
 
 TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
@@ -316,9 +402,11 @@ TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
                             QStringLiteral("usr/share/metainfo/") + MetainfoFile,
                             QStringLiteral("usr/share/man/man1/") + ExecutableName + QStringLiteral(".1.gz"),
                             QStringLiteral("usr/share/doc/") + ExecutableName + QStringLiteral("/copyright"),
-                            QStringLiteral("usr/share/doc/") + ExecutableName + QStringLiteral("/changelog.gz")};
+                            QStringLiteral("usr/share/doc/") + ExecutableName +
+                                QStringLiteral("/changelog.gz")};
     for (const int size : IconSizes)
         expected << QStringLiteral("usr/") + IconPath(size);
+    expected << QStringLiteral("usr/") + HelperPath << QStringLiteral("usr/") + ActionFile;
     for (const QString& path : expected)
         EXPECT_TRUE(contents.contains(path)) << path.toStdString();
 }

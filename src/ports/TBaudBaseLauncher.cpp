@@ -1,9 +1,12 @@
 #include "ports/TBaudBaseLauncher.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-#ifndef SETTINGS_BAUD_BASE_HELPER
-#define SETTINGS_BAUD_BASE_HELPER "pci-card-settings-baud-base"
+#ifndef SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR
+#define SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR "../libexec/pci-card-settings/pci-card-settings-baud-base"
 #endif
 
 namespace {
@@ -29,5 +32,11 @@ void TBaudBaseLauncher::Override(const TBaudBaseLauncher& launcher) {
 }
 
 QString TBaudBaseLauncher::InstalledHelper() {
-    return QStringLiteral(SETTINGS_BAUD_BASE_HELPER);
+    // pkexec wants the absolute path that the polkit action names: the
+    // installed tree's, relative to the program's own folder. A program run
+    // from the build tree finds the helper built beside it.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(programFolder.filePath(QStringLiteral(SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR)));
+    const QString built = programFolder.filePath(QStringLiteral("pci-card-settings-baud-base"));
+    return QFileInfo::exists(installed) || !QFileInfo::exists(built) ? installed : built;
 }

@@ -33,6 +33,34 @@ QString TakeString(gchar* text) {
     return result;
 }
 
+// What TIOCGSERIAL answers for the port: the settings of a 16550A on an
+// I/O port, with the baud base the port holds.
+serial_struct Reported(const TPortTestbed::TPortState& port) {
+    serial_struct settings{};
+    settings.type = PORT_16550A;
+    settings.line = port.Line;
+    settings.port = 0xe000 + 8 * port.Line;
+    settings.irq = 17;
+    settings.flags = ASYNC_SKIP_TEST;
+    settings.xmit_fifo_size = 16;
+    settings.baud_base = port.BaudBase;
+    settings.close_delay = 50;
+    settings.closing_wait = 3000;
+    return settings;
+}
+
+// Whether a request sets nothing but the baud base of what the port reported.
+bool SameButBaudBase(const serial_struct& request, const serial_struct& reported) {
+    return request.type == reported.type && request.line == reported.line && request.port == reported.port &&
+           request.irq == reported.irq && request.flags == reported.flags &&
+           request.xmit_fifo_size == reported.xmit_fifo_size &&
+           request.custom_divisor == reported.custom_divisor && request.close_delay == reported.close_delay &&
+           request.io_type == reported.io_type && request.hub6 == reported.hub6 &&
+           request.closing_wait == reported.closing_wait && request.closing_wait2 == reported.closing_wait2 &&
+           request.iomem_base == reported.iomem_base && request.iomem_reg_shift == reported.iomem_reg_shift &&
+           request.port_high == reported.port_high && request.iomap_base == reported.iomap_base;
+}
+
 } // namespace
 
 TPortTestbed::TPortTestbed() {
@@ -154,6 +182,12 @@ int TPortTestbed::SetRequests(int number) const {
     return port == m_ports.end() ? -1 : port->second.SetRequests;
 }
 
+int TPortTestbed::SetsChangingMore(int number) const {
+    std::lock_guard lock(m_mutex);
+    const auto port = m_ports.find(Node(number));
+    return port == m_ports.end() ? -1 : port->second.SetsChangingMore;
+}
+
 void TPortTestbed::RefuseSet(int number, int error) {
     std::lock_guard lock(m_mutex);
     m_ports.at(Node(number)).RefuseError = error;
@@ -202,20 +236,14 @@ bool TPortTestbed::HandleIoctl(void* clientPointer) {
     }
     auto* settings = reinterpret_cast<serial_struct*>(data->data);
     if (request == TIOCGSERIAL) {
-        *settings = serial_struct{};
-        settings->type = PORT_16550A;
-        settings->line = port.Line;
-        settings->port = 0xe000 + 8 * port.Line;
-        settings->irq = 17;
-        settings->xmit_fifo_size = 16;
-        settings->baud_base = port.BaudBase;
-        settings->close_delay = 50;
-        settings->closing_wait = 3000;
+        *settings = Reported(port);
         umockdev_ioctl_client_complete(client, 0, 0);
     } else if (port.RefuseError != 0) {
         umockdev_ioctl_client_complete(client, -1, port.RefuseError);
     } else {
         ++port.SetRequests;
+        if (!SameButBaudBase(*settings, Reported(port)))
+            ++port.SetsChangingMore;
         port.BaudBase = settings->baud_base;
         // The serial core keeps the clock, not the baud base: uartclk reads 16 times it.
         QFile uartclk(RootDir() + port.SysPath + QStringLiteral("/uartclk"));

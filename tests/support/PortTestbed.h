@@ -63,6 +63,9 @@ public:
     int BaudBase(int number) const;
     // How many TIOCSSERIAL requests the handler has taken for /dev/ttySn.
     int SetRequests(int number) const;
+    // How many of those changed anything but the baud base of what
+    // TIOCGSERIAL reported.
+    int SetsChangingMore(int number) const;
     // Makes the handler refuse TIOCSSERIAL on /dev/ttySn with error (an
     // errno), as a kernel that does not allow the change does; 0 accepts.
     void RefuseSet(int number, int error);
@@ -80,6 +83,7 @@ public:
         int Line = 0;
         int SetRequests = 0;
         int RefuseError = 0;
+        int SetsChangingMore = 0;
     };
     bool HandleIoctl(void* client);
 
