@@ -1,4 +1,5 @@
 #include "sheet/WholeFile.h"
+#include "FileSizeLimit.h"
 #include "SmallFileSystem.h"
 #include "WriteFailure.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ostream>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -124,28 +124,6 @@ TEST_F(WholeFileFixture, ALinkToAFileReplacesTheFileAndStaysALink) {
     EXPECT_EQ(Contents(Path("real.pdf")), sheet);
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("link.pdf"), QStringLiteral("real.pdf")}));
 }
-
-// Files larger than the limit cannot be written: the system refuses the
-// write that would cross it with EFBIG, as a full disk refuses with ENOSPC.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousSignal = signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {bytes, m_previous.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        signal(SIGXFSZ, m_previousSignal);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous;
-    sighandler_t m_previousSignal;
-};
 
 struct TFullCase {
     const char* Name;
