@@ -549,7 +549,7 @@ TEST(SpecialTarget, AFifosReaderGetsAPdfAndTheFifoStays) {
     reader.start(QStringLiteral("cat"), {fifo});
     ASSERT_TRUE(reader.waitForStarted());
     const TRun run = RunProgram({QStringLiteral("--sheet"), fifo});
-    const bool readerEnded = reader.waitForFinished(30000);
+    const bool readerEnded = reader.waitForFinished(10000);
     if (!readerEnded)
         reader.kill();
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
