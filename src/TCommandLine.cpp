@@ -52,8 +52,8 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
       m_version({QStringLiteral("v"), QStringLiteral("version")},
                 QStringLiteral("Show the program's version and exit.")),
       m_sheet(QStringLiteral("sheet"),
-              QStringLiteral("Write the settings sheet, one page of PDF, to <FILE.pdf> and exit; "
-                             "needs no display."),
+              QStringLiteral("Write the settings sheet, one page of PDF, to <FILE.pdf> (- for standard "
+                             "output) and exit; needs no display."),
               QStringLiteral("FILE.pdf")),
       m_set(QStringLiteral("set"),
             QStringLiteral("With --sheet: choose <VALUE> for <OPTION>, named as the Settings menu and the "
