@@ -64,24 +64,13 @@ void RestoreHandlers() {
             sigaction(EndingSignals[i], &previousActions[i], nullptr);
 }
 
-// The signals blocked in this thread while a temporary file is made and its
-// name handed to the handler, so that no signal comes between the two here.
-class TSignalsHeld {
-public:
-    TSignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : EndingSignals)
-            sigaddset(&held, signal);
-        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
-    }
-    ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    TSignalsHeld(const TSignalsHeld&) = delete;
-    TSignalsHeld& operator=(const TSignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
+sigset_t EndingSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : EndingSignals)
+        sigaddset(&set, signal);
+    return set;
+}
 
 // Keeps errno from before the clean-up that follows a failure.
 int CloseKeeping(int descriptor, int error) {
@@ -101,10 +90,7 @@ QByteArray TemporaryName(const QByteArray& path) {
     return path.left(slash + 1) + '.' + name + '.' + suffix;
 }
 
-// Creates the temporary file and hands its name to the signal handler.
-// Returns its descriptor, or -1 with errno set.
-int CreateTemporary(const QByteArray& path, mode_t mode) {
-    const TSignalsHeld held;
+int OpenTemporary(const QByteArray& path, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = TemporaryName(path);
         if (name.size() > PATH_MAX) {
@@ -122,6 +108,20 @@ int CreateTemporary(const QByteArray& path, mode_t mode) {
     }
     errno = EEXIST;
     return -1;
+}
+
+// Creates the temporary file and hands its name to the signal handler, with
+// the ending signals held in this thread meanwhile, so that none comes
+// between the two here. Returns its descriptor, or -1 with errno set.
+int CreateTemporary(const QByteArray& path, mode_t mode) {
+    const sigset_t held = EndingSignalSet();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    const int descriptor = OpenTemporary(path, mode);
+    const int error = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return descriptor;
 }
 
 void ForgetTemporary() {
@@ -184,35 +184,28 @@ QByteArray Resolved(const QByteArray& path) {
     return realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
 }
 
-// SIGPIPE held in this thread while bytes go to a reader that may leave:
-// the write then fails with EPIPE, and a SIGPIPE it raised is taken back.
-class TBrokenPipeHeld {
-public:
-    TBrokenPipeHeld() {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
-        sigset_t pending;
-        sigpending(&pending);
-        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+int WriteEverything(int descriptor, const QByteArray& bytes) {
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write(descriptor, next, std::size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
+        next += written;
+        left -= written;
     }
-    ~TBrokenPipeHeld() {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now = {0, 0};
-            sigtimedwait(&m_pipe, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-    TBrokenPipeHeld(const TBrokenPipeHeld&) = delete;
-    TBrokenPipeHeld& operator=(const TBrokenPipeHeld&) = delete;
+    return 0;
+}
 
-private:
-    sigset_t m_pipe;
-    sigset_t m_previous;
-    bool m_wasPending = false;
-};
+bool Pending(int signal) {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, signal) == 1;
+}
 
 } // namespace
 
@@ -235,22 +228,23 @@ int Write(const QByteArray& path, const QByteArray& bytes) {
     return Replace(target, bytes, &old);
 }
 
+// SIGPIPE is held in this thread while the bytes go to a reader that may
+// leave: the write then fails with EPIPE, and the SIGPIPE it raised is taken
+// back before the signal is let through again.
 int WriteAll(int descriptor, const QByteArray& bytes) {
-    const TBrokenPipeHeld held;
-    const char* next = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = write(descriptor, next, std::size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return EIO;
-        next += written;
-        left -= written;
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+    const bool wasPending = Pending(SIGPIPE);
+    const int error = WriteEverything(descriptor, bytes);
+    if (!wasPending && Pending(SIGPIPE)) {
+        const timespec now = {0, 0};
+        sigtimedwait(&brokenPipe, nullptr, &now);
     }
-    return 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
 }
 
 void SetTemporaryFileHook(std::function<void()> hook) {
