@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -445,6 +446,45 @@ TEST_F(SettingsSheetFixture, MarkupInAFileNameIsShownAsPlainText) {
     EXPECT_TRUE(shown.contains(markup)) << shown.toStdString();
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn, asPlainText);
+}
+
+// Run by the next test in a child process that has no fonts: Save tells
+// why in one message box and writes nothing.
+TEST_F(SettingsSheetFixture, DISABLED_WithoutFontsSaveRefusesAndTellsWhy) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    SaveAs(path);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("no font"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(u'"' + path + u'"')) << messages[0].toStdString();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// Fonts are found once per process, so the case without any runs in a
+// child of this test program with an empty font configuration.
+TEST(SaveWithoutFonts, RefusesWithOneMessageAndWritesNothing) {
+    QTemporaryDir folder;
+    const QString configuration = folder.filePath(QStringLiteral("fonts.conf"));
+    QFile file(configuration);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), configuration);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=SettingsSheetFixture.DISABLED_WithoutFontsSaveRefusesAndTellsWhy")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 // Text that names none of a box's items leaves its option with no setting:
