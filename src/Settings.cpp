@@ -37,9 +37,10 @@ int Exit(TExitCode code) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const TCommandLine commandLine(TCommandLine::Arguments(argc, argv));
+    const TCommandLine commandLine(TCommandLine::Arguments(argc, argv),
+                                   TCommandLine::NativeArguments(argc, argv));
     if (commandLine.Action() == TCommandLine::TAction::WriteSheet)
-        return Exit(SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetPath(),
+        return Exit(SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetNativePath(),
                                           commandLine.SheetSettings()));
     if (commandLine.Action() == TCommandLine::TAction::ListPorts)
         return Exit(PortsCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetSettings()));

@@ -2,6 +2,7 @@
 
 #include "platform/ConsoleMessages.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -25,6 +26,16 @@ constexpr TQtOption QtOptions[] = {
     {"sync", false},       {"nograb", false},            {"dograb", false},
 };
 
+// Whether the option of this name takes the next argument as its value.
+bool TakesValue(const QByteArray& name) {
+    if (name == "sheet" || name == "set")
+        return true;
+    for (const TQtOption& qtOption : QtOptions)
+        if (name == qtOption.Name)
+            return qtOption.TakesValue;
+    return false;
+}
+
 QString WriteError(int error) {
     QString text = QStringLiteral("write error");
     if (error != 0)
@@ -34,14 +45,15 @@ QString WriteError(int error) {
 
 } // namespace
 
-TCommandLine::TCommandLine(const QStringList& arguments)
+TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>& nativeArguments)
     : m_program(arguments.isEmpty() ? QStringLiteral("Settings") : QFileInfo(arguments.first()).fileName()),
+      m_nativeArguments(nativeArguments),
       m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")),
       m_version({QStringLiteral("v"), QStringLiteral("version")},
                 QStringLiteral("Show the program's version and exit.")),
       m_sheet(QStringLiteral("sheet"),
-              QStringLiteral("Write the settings sheet, one page of PDF, to <FILE.pdf> and exit; "
-                             "needs no display."),
+              QStringLiteral("Write the settings sheet, one page of PDF, to <FILE.pdf> (- for standard "
+                             "output) and exit; needs no display."),
               QStringLiteral("FILE.pdf")),
       m_set(QStringLiteral("set"),
             QStringLiteral("With --sheet: choose <VALUE> for <OPTION>, named as the Settings menu and the "
@@ -72,6 +84,39 @@ QStringList TCommandLine::Arguments(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+QList<QByteArray> TCommandLine::NativeArguments(int argc, char** argv) {
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return arguments;
+}
+
+// The parser gives only text; this walks the arguments as it does, an
+// option's value either after "=" or in the next argument, up to "--".
+QByteArray TCommandLine::SheetNativePath() const {
+    const QString path = SheetPath();
+    for (qsizetype i = 1; i < m_nativeArguments.size(); ++i) {
+        const QByteArray& argument = m_nativeArguments[i];
+        if (argument == "--")
+            break;
+        if (!argument.startsWith('-') || argument == "-")
+            continue;
+        const QByteArray option = argument.mid(argument.startsWith("--") ? 2 : 1);
+        const qsizetype equals = option.indexOf('=');
+        const QByteArray name = equals < 0 ? option : option.left(equals);
+        if (name == "sheet") {
+            const QByteArray value = equals < 0 ? m_nativeArguments.value(i + 1) : option.mid(equals + 1);
+            // Only where it is the value the parser read.
+            if (QString::fromLocal8Bit(value) == path)
+                return value;
+            break;
+        }
+        if (equals < 0 && TakesValue(name))
+            ++i;
+    }
+    return QFile::encodeName(path);
 }
 
 TExitCode TCommandLine::Answer() const {

@@ -2,8 +2,10 @@
 
 #include "platform/TExitCode.h"
 
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,10 +25,13 @@ public:
     };
 
     // arguments[0] is the program as it was started; its file name names the
-    // program in the texts.
-    explicit TCommandLine(const QStringList& arguments);
+    // program in the texts. nativeArguments are the same in the system's own
+    // bytes, where a file name comes from; without them the text's bytes
+    // serve.
+    explicit TCommandLine(const QStringList& arguments, const QList<QByteArray>& nativeArguments = {});
 
     static QStringList Arguments(int argc, char** argv);
+    static QList<QByteArray> NativeArguments(int argc, char** argv);
 
     TAction Action() const { return m_action; }
     QString Text() const { return m_text; }
@@ -37,6 +42,9 @@ public:
     QString Program() const { return m_program; }
     // The file that --sheet names, and each OPTION=VALUE of --set in order.
     QString SheetPath() const { return m_parser.value(m_sheet); }
+    // The same file byte for byte as the command line gave it, which need not
+    // be text: in SheetPath() bytes that are not UTF-8 have become U+FFFD.
+    QByteArray SheetNativePath() const;
     QStringList SheetSettings() const { return m_parser.values(m_set); }
     // Qt's platform as chosen with -platform; empty when not chosen there.
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
@@ -53,6 +61,7 @@ private:
     QString UsageError(const QString& error) const;
 
     QString m_program;
+    QList<QByteArray> m_nativeArguments;
     QCommandLineParser m_parser;
     const QCommandLineOption m_help;
     const QCommandLineOption m_version;

@@ -118,6 +118,55 @@ TEST(CommandLineTextTest, SheetGivesItsFileAndEverySettingInOrder) {
               (QStringList{QStringLiteral("Clock Rate=4X"), QStringLiteral("Clock Rate=1X")}));
 }
 
+struct TNativePathCase {
+    const char* name;
+    QList<QByteArray> arguments; // after the program's name, in the system's bytes
+    QByteArray path;
+};
+
+void PrintTo(const TNativePathCase& pathCase, std::ostream* os) {
+    *os << pathCase.name;
+}
+
+class SheetNativePathTest : public ::testing::TestWithParam<TNativePathCase> {};
+
+// The parser sees the arguments as text, where bytes that are not UTF-8
+// are U+FFFD; the sheet's file is the argument's own bytes, found where
+// the parser found its value.
+TEST_P(SheetNativePathTest, IsTheBytesOfTheValueTheParserRead) {
+    QList<QByteArray> native{QByteArrayLiteral("Settings")};
+    native += GetParam().arguments;
+    QStringList text;
+    for (const QByteArray& argument : native)
+        text << QString::fromLocal8Bit(argument);
+    const TCommandLine commandLine(text, native);
+    ASSERT_EQ(commandLine.Action(), TAction::WriteSheet) << commandLine.Text().toStdString();
+    EXPECT_EQ(commandLine.SheetNativePath(), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SheetNativePathTest,
+    ::testing::Values(
+        TNativePathCase{"Separate", {"--sheet", "bad\xff\xfe.pdf"}, "bad\xff\xfe.pdf"},
+        TNativePathCase{"WithEquals", {"--sheet=bad\xff.pdf"}, "bad\xff.pdf"},
+        TNativePathCase{"SingleDash", {"-sheet", "caf\xe9.pdf"}, "caf\xe9.pdf"},
+        TNativePathCase{"StandardOutput", {"--sheet", "-"}, "-"},
+        // "--sheet" here is the value of --set, not the option.
+        TNativePathCase{"AfterAValueThatLooksLikeIt",
+                        {"--set", "--sheet", "--sheet", "real\xff.pdf", "--set", "Clock Rate=4X"},
+                        "real\xff.pdf"},
+        TNativePathCase{
+            "AfterQtOptions", {"-platform", "xcb", "-reverse", "--sheet", "\xff.pdf"}, "\xff.pdf"}),
+    [](const ::testing::TestParamInfo<TNativePathCase>& info) { return std::string(info.param.name); });
+
+// Without the system's bytes the text serves, encoded as Qt encodes file
+// names.
+TEST(CommandLineTextTest, SheetNativePathWithoutNativeArgumentsIsTheTextsBytes) {
+    const TCommandLine commandLine(
+        {QStringLiteral("Settings"), QStringLiteral("--sheet"), QStringLiteral("Karte-ä.pdf")});
+    EXPECT_EQ(commandLine.SheetNativePath(), QByteArray("Karte-\xc3\xa4.pdf"));
+}
+
 TEST(CommandLineTextTest, QtPlatformIsTheValueOfItsOption) {
     EXPECT_EQ(TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform"), QStringLiteral("offscreen")})
                   .QtPlatform(),

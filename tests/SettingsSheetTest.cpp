@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "PdfFile.h"
 #include "PopupTestSupport.h"
 #include "PrintServer.h"
@@ -9,6 +10,7 @@
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/SheetCommands.h"
+#include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
@@ -16,12 +18,15 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -32,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -112,6 +118,25 @@ protected:
         QTimer::singleShot(0, look);
         command();
         EXPECT_TRUE(answered);
+    }
+
+    // File, Save Settings Sheet... into path, confirming in the dialog's own
+    // question that an existing file is to be replaced.
+    void SaveAs(const QString& path) {
+        QObject watch; // ends the look with the command
+        std::function<void()> confirm = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                QTimer::singleShot(10, &watch, confirm);
+        };
+        WithDialog<QFileDialog>([this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
+                                [&](QFileDialog* dialog) {
+                                    dialog->selectFile(path);
+                                    QTimer::singleShot(0, &watch, confirm);
+                                    static_cast<QDialog*>(dialog)->accept();
+                                });
     }
 
     TMenuItem* FileCommand(const char* caption) {
@@ -310,6 +335,156 @@ TEST_F(SettingsSheetFixture, AFailedSaveTellsWhyAndChangesNothingElse) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.ProtocolBox->ItemIndex(), 1);
     EXPECT_TRUE(form._422Jumper->Closed());
+}
+
+struct TSaveRoomCase {
+    const char* Name;
+    double Share; // of the whole sheet that fits, below 1
+    bool Existing;
+};
+
+std::ostream& operator<<(std::ostream& out, const TSaveRoomCase& c) {
+    return out << c.Name;
+}
+
+class FullDiskSave : public SettingsSheetFixture, public ::testing::WithParamInterface<TSaveRoomCase> {};
+
+// Save on a disk that takes only part of the sheet (a file size limit, which
+// the system enforces as it does a full disk): one message box that names
+// the file and the system's reason, the old file byte for byte, nothing else
+// in the folder.
+TEST_P(FullDiskSave, TellsOnceAndLeavesTheFolderAsItWas) {
+    ShowAndWait();
+    QByteArray whole;
+    ASSERT_EQ(SheetFile::RenderPdf(TSettingsSheet::FromForm(form), TSheetLayout::PageLayout(), whole),
+              QString());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("keep.pdf"));
+    const QByteArray old = QByteArrayLiteral("previous sheet\n");
+    if (GetParam().Existing) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList before =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    {
+        const TFileSizeLimit limit(rlim_t(GetParam().Share * double(whole.size())));
+        SaveAs(path);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u'"' + path + u'"')) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(SystemReason(EFBIG))) << messages[0].toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    if (GetParam().Existing) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, FullDiskSave,
+                         ::testing::Values(TSaveRoomCase{"NothingNew", 0, false},
+                                           TSaveRoomCase{"NothingExisting", 0, true},
+                                           TSaveRoomCase{"QuarterExisting", 0.25, true},
+                                           TSaveRoomCase{"HalfNew", 0.5, false},
+                                           TSaveRoomCase{"AlmostAllNew", 0.999, false},
+                                           TSaveRoomCase{"AlmostAllExisting", 0.999, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A folder's name that holds markup, shown in the real message box: as the
+// characters it consists of, drawn as a plain label draws them, not as a
+// red heading with a picture.
+TEST_F(SettingsSheetFixture, MarkupInAFileNameIsShownAsPlainText) {
+    ShowAndWait();
+    TApplication::SetMessageBoxHandler(nullptr);
+    QTemporaryDir folder;
+    // No quotes: the file dialog reads quoted names as a list of files.
+    const QString markup = QStringLiteral("<h1 style=color:red>CALL 555-0100 NOW<img src=call.png>");
+    const QString path = folder.filePath(markup + QStringLiteral("/sheet.pdf"));
+    QImage call(64, 64, QImage::Format_RGB32);
+    call.fill(Qt::red);
+    ASSERT_TRUE(call.save(folder.filePath(QStringLiteral("call.png"))));
+
+    std::optional<Qt::TextFormat> boxFormat;
+    QString shown;
+    QImage drawn;
+    QImage asPlainText;
+    QObject watch; // ends the look when the test does
+    std::function<void()> answerBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(10, &watch, answerBox);
+            return;
+        }
+        boxFormat = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QLabel plain;
+            plain.setFont(label->font());
+            plain.setPalette(label->palette());
+            plain.setAlignment(label->alignment());
+            plain.setWordWrap(label->wordWrap());
+            plain.setContentsMargins(label->contentsMargins());
+            plain.setTextInteractionFlags(label->textInteractionFlags());
+            plain.setTextFormat(Qt::PlainText);
+            plain.setText(label->text());
+            plain.resize(label->size());
+            asPlainText = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    WithDialog<QFileDialog>([this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
+                            [&](QFileDialog* dialog) {
+                                dialog->selectFile(path);
+                                QTimer::singleShot(0, &watch, answerBox);
+                                static_cast<QDialog*>(dialog)->accept();
+                            });
+    ASSERT_TRUE(boxFormat.has_value()) << "no message box";
+    EXPECT_EQ(*boxFormat, Qt::PlainText);
+    EXPECT_TRUE(shown.contains(markup)) << shown.toStdString();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn, asPlainText);
+}
+
+// Run by the next test in a child process that has no fonts: Save tells
+// why in one message box and writes nothing.
+TEST_F(SettingsSheetFixture, DISABLED_WithoutFontsSaveRefusesAndTellsWhy) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    SaveAs(path);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("no font"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(u'"' + path + u'"')) << messages[0].toStdString();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// Fonts are found once per process, so the case without any runs in a
+// child of this test program with an empty font configuration.
+TEST(SaveWithoutFonts, RefusesWithOneMessageAndWritesNothing) {
+    QTemporaryDir folder;
+    const QString configuration = folder.filePath(QStringLiteral("fonts.conf"));
+    QFile file(configuration);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), configuration);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=SettingsSheetFixture.DISABLED_WithoutFontsSaveRefusesAndTellsWhy")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 // Text that names none of a box's items leaves its option with no setting:

@@ -1,7 +1,9 @@
+#include "FileSizeLimit.h"
 #include "PdfFile.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TTwoJumper.h"
+#include "SmallFileSystem.h"
 #include "WriteFailure.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
@@ -11,6 +13,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -20,9 +24,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <dirent.h>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,41 +44,63 @@ const QStringList Captions = {QStringLiteral("Communication Protocol"), QStringL
 struct TRun {
     int ExitCode = -1;
     QString Errors;
+    QByteArray Output;
 };
 
-// The program with these arguments and no display of any kind.
-TRun RunProgram(const QStringList& arguments) {
+// How the program is started beyond its arguments.
+struct TLaunch {
+    QStringList Arguments;
+    QStringList Environment;       // NAME=VALUE, set over the test's own
+    std::function<void()> InChild; // in the child, before the program starts
+    QString WorkingFolder;         // the test's own where empty
+    QString Program = QStringLiteral(SETTINGS_BINARY);
+};
+
+// The program as launch says and no display of any kind. It speaks the
+// test's language, so that the system's reasons can be compared with the
+// system's own words here.
+TRun RunProgram(const TLaunch& launch) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
-    // The system's reasons in English, which the expectations quote, in
-    // whatever language the machine speaks.
-    environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    for (const QString& setting : launch.Environment)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SETTINGS_BINARY), arguments);
+    if (launch.InChild)
+        program.setChildProcessModifier(launch.InChild);
+    if (!launch.WorkingFolder.isEmpty())
+        program.setWorkingDirectory(launch.WorkingFolder);
+    program.start(launch.Program, launch.Arguments);
     if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
         throw std::runtime_error("the program did not end by itself");
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError()),
+            program.readAllStandardOutput()};
+}
+
+TRun RunProgram(const QStringList& arguments) {
+    TLaunch launch;
+    launch.Arguments = arguments;
+    return RunProgram(launch);
 }
 
 // Whether each pixel of picture shows as the middle of its square of
 // factor x factor pixels at place on the page, but where something drawn
 // over the picture covers that middle.
-::testing::AssertionResult ShowsEnlarged(const QImage& page, const QRect& place, const QImage& picture, int factor,
-                                         const QList<QRect>& covered = {}) {
+::testing::AssertionResult ShowsEnlarged(const QImage& page, const QRect& place, const QImage& picture,
+                                         int factor, const QList<QRect>& covered = {}) {
     if (place.size() != picture.size() * factor)
         return ::testing::AssertionFailure() << "the place does not fit the picture";
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QPoint on = place.topLeft() + QPoint(x, y) * factor + QPoint(factor / 2, factor / 2);
-            if (std::any_of(covered.begin(), covered.end(), [&](const QRect& rect) { return rect.contains(on); }))
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const QRect& rect) { return rect.contains(on); }))
                 continue;
             if ((page.pixel(on) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF))
                 return ::testing::AssertionFailure()
-                       << "pixel " << x << "," << y << " shows as " << std::hex << page.pixel(on) << " instead of "
-                       << picture.pixel(x, y);
+                       << "pixel " << x << "," << y << " shows as " << std::hex << page.pixel(on)
+                       << " instead of " << picture.pixel(x, y);
         }
     return ::testing::AssertionSuccess();
 }
@@ -104,30 +138,32 @@ TEST_P(SheetFromCommandLine, WritesOnePageWithEveryOptionAndItsValue) {
     for (qsizetype i = 0; i < Captions.size(); ++i) {
         // The caption, then the value in the next column.
         const QRegularExpression row(QRegularExpression::escape(Captions[i]) + QStringLiteral("\\s+") +
-                                     QRegularExpression::escape(GetParam().Values[i]) + QStringLiteral("(\\s\\s|$)"),
+                                         QRegularExpression::escape(GetParam().Values[i]) +
+                                         QStringLiteral("(\\s\\s|$)"),
                                      QRegularExpression::MultilineOption);
-        EXPECT_TRUE(row.match(text).hasMatch()) << Captions[i].toStdString() << " should read "
-                                                << GetParam().Values[i].toStdString() << " in\n"
-                                                << text.toStdString();
+        EXPECT_TRUE(row.match(text).hasMatch())
+            << Captions[i].toStdString() << " should read " << GetParam().Values[i].toStdString() << " in\n"
+            << text.toStdString();
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("card.pdf")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SheetFromCommandLine,
-    ::testing::Values(
-        TSheetCase{"NothingSet", {}, {"RS-485", "Termination on", "Termination on", "1X"}},
-        TSheetCase{"Rs422", {"Communication Protocol=RS-422"}, {"RS-422", "Termination on", "Termination on", "1X"}},
-        TSheetCase{"AnyCase",
-                   {"clock RATE=4x", "output termination=TERMINATION OFF"},
-                   {"RS-485", "Termination off", "Termination on", "4X"}},
-        TSheetCase{"AllFour",
-                   {"Input Termination=Termination off", "Communication Protocol=RS-422", "Clock Rate=4X",
-                    "Output Termination=Termination off"},
-                   {"RS-422", "Termination off", "Termination off", "4X"}},
-        TSheetCase{"LastOneCounts",
-                   {"Clock Rate=4X", "Clock Rate=1X"},
-                   {"RS-485", "Termination on", "Termination on", "1X"}}),
+    ::testing::Values(TSheetCase{"NothingSet", {}, {"RS-485", "Termination on", "Termination on", "1X"}},
+                      TSheetCase{"Rs422",
+                                 {"Communication Protocol=RS-422"},
+                                 {"RS-422", "Termination on", "Termination on", "1X"}},
+                      TSheetCase{"AnyCase",
+                                 {"clock RATE=4x", "output termination=TERMINATION OFF"},
+                                 {"RS-485", "Termination off", "Termination on", "4X"}},
+                      TSheetCase{"AllFour",
+                                 {"Input Termination=Termination off", "Communication Protocol=RS-422",
+                                  "Clock Rate=4X", "Output Termination=Termination off"},
+                                 {"RS-422", "Termination off", "Termination off", "4X"}},
+                      TSheetCase{"LastOneCounts",
+                                 {"Clock Rate=4X", "Clock Rate=1X"},
+                                 {"RS-485", "Termination on", "Termination on", "1X"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The sheet that the command line writes for these settings, built here in
@@ -136,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct TSheetHere {
     TSheetHere(const QStringList& settings) {
         for (const QString& setting : settings)
-            EXPECT_EQ(SheetOptions::Choose(form, setting.section(u'=', 0, 0), setting.section(u'=', 1)), QString());
+            EXPECT_EQ(SheetOptions::Choose(form, setting.section(u'=', 0, 0), setting.section(u'=', 1)),
+                      QString());
         sheet = TSettingsSheet::FromForm(form);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -208,19 +245,23 @@ TEST(SheetPage, ShowsThePhotographAndThePopupsJumperDrawingsWhereTheLayoutPutsTh
     EXPECT_TRUE(ShowsEnlarged(page, places.Board, here.sheet.Board(), layout.BoardScale(), covered));
     // White paper around it.
     const QRect around = places.Board.adjusted(-3, -3, 3, 3);
-    for (const QPoint corner : {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
+    for (const QPoint corner :
+         {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
         EXPECT_EQ(page.pixel(corner) & 0xFFFFFF, 0xFFFFFFu);
 
     // The popup draws the jumpers it shows; the sheet shows the same.
     TMainForm& form = here.form;
-    auto* highlight = dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("ProtocolHighlight1")));
+    auto* highlight =
+        dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("ProtocolHighlight1")));
     highlight->ShowPopup();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(highlight->Popup()));
     highlight->Popup()->repaint();
     ASSERT_EQ(places.Jumpers.size(), 4u);
     ASSERT_EQ(places.Jumpers[0].size(), 2);
-    EXPECT_TRUE(ShowsEnlarged(page, places.Jumpers[0][0], form._422Jumper->Rasters().Output(), layout.JumperScale()));
-    EXPECT_TRUE(ShowsEnlarged(page, places.Jumpers[0][1], form._485Jumper->Rasters().Output(), layout.JumperScale()));
+    EXPECT_TRUE(
+        ShowsEnlarged(page, places.Jumpers[0][0], form._422Jumper->Rasters().Output(), layout.JumperScale()));
+    EXPECT_TRUE(
+        ShowsEnlarged(page, places.Jumpers[0][1], form._485Jumper->Rasters().Output(), layout.JumperScale()));
     highlight->Popup()->close();
 }
 
@@ -239,10 +280,12 @@ TEST(SheetPage, EveryRingStandsOutOfThePhotograph) {
     ASSERT_EQ(here.places.Rings.size(), 5u);
     for (const TSheetRing& ring : here.places.Rings) {
         const QPoint middleLeft(ring.Bounds.left(), ring.Bounds.center().y());
-        EXPECT_LT(qGray(page.pixel(middleLeft)), 40) << "no dark outline at " << middleLeft.x() << "," << middleLeft.y();
+        EXPECT_LT(qGray(page.pixel(middleLeft)), 40)
+            << "no dark outline at " << middleLeft.x() << "," << middleLeft.y();
         const QRgb lit = page.pixel(middleLeft + QPoint(inset, 0));
         const QRgb board = page.pixel(middleLeft - QPoint(outside, 0));
-        EXPECT_TRUE(qRed(lit) > 150 && qGreen(lit) > 150 && qBlue(lit) < 80) << "not lit yellow: " << std::hex << lit;
+        EXPECT_TRUE(qRed(lit) > 150 && qGreen(lit) > 150 && qBlue(lit) < 80)
+            << "not lit yellow: " << std::hex << lit;
         EXPECT_GT(qGray(lit), qGray(board) + 30) << "the lit ring is not lighter than the board beside it";
     }
 }
@@ -301,7 +344,8 @@ TEST(SheetPage, EachNumberStandsBesideItsOwnRingAndStartsItsRow) {
 TEST(SheetPlatform, QtsPlatformOptionDoesNotSendTheSheetToADisplay) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("card.pdf"));
-    const TRun run = RunProgram({QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--sheet"), path});
+    const TRun run =
+        RunProgram({QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--sheet"), path});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(PdfFile::Pages(path), 1);
 }
@@ -332,18 +376,18 @@ TEST_P(BadSetting, ExitsWithTwoNamesWhatIsValidAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, BadSetting,
-    ::testing::Values(
-        TBadCase{"UnknownOption",
-                 {"--set", "Baud Rate=9600"},
-                 2,
-                 {"Baud Rate", "\"Communication Protocol\", \"Output Termination\", \"Input Termination\", "
-                               "\"Clock Rate\""}},
-        TBadCase{"UnknownValue", {"--set", "Clock Rate=8X"}, 2, {"8X", "\"1X\", \"4X\""}},
-        TBadCase{"OneBadAmongGood",
-                 {"--set", "Clock Rate=4X", "--set", "Output Termination=Termination maybe"},
-                 2,
-                 {"\"Termination on\", \"Termination off\""}},
-        TBadCase{"NoEqualsSign", {"--set", "Clock Rate"}, 2, {"OPTION=VALUE"}}),
+    ::testing::Values(TBadCase{"UnknownOption",
+                               {"--set", "Baud Rate=9600"},
+                               2,
+                               {"Baud Rate",
+                                "\"Communication Protocol\", \"Output Termination\", \"Input Termination\", "
+                                "\"Clock Rate\""}},
+                      TBadCase{"UnknownValue", {"--set", "Clock Rate=8X"}, 2, {"8X", "\"1X\", \"4X\""}},
+                      TBadCase{"OneBadAmongGood",
+                               {"--set", "Clock Rate=4X", "--set", "Output Termination=Termination maybe"},
+                               2,
+                               {"\"Termination on\", \"Termination off\""}},
+                      TBadCase{"NoEqualsSign", {"--set", "Clock Rate"}, 2, {"OPTION=VALUE"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TUnwritableCase {
@@ -365,7 +409,8 @@ TEST_P(UnwritablePath, TellsTheFileAndTheReasonAndLeavesNothingBehind) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("old")));
     const auto contents = [&] {
         return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) +
-               QDir(folder.filePath(QStringLiteral("old"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+               QDir(folder.filePath(QStringLiteral("old")))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     };
     const QStringList before = contents();
 
@@ -385,5 +430,296 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnwritablePath,
                                            TUnwritableCase{"UnderAFile", "notes.txt/card.pdf"},
                                            TUnwritableCase{"AFolder", "old"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+const QByteArray OldContent = QByteArrayLiteral("previous sheet\n");
+
+// The size of a whole sheet as the program writes it today.
+qsizetype WholeSheetSize() {
+    static const qsizetype size = [] {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("whole.pdf"));
+        if (RunProgram({QStringLiteral("--sheet"), path}).ExitCode != 0)
+            throw std::runtime_error("the whole sheet could not be written");
+        return QFileInfo(path).size();
+    }();
+    return size;
+}
+
+enum class TFullness { FileSizeLimit, SmallFileSystem };
+
+struct TDiskCase {
+    const char* Name;
+    TFullness Way;
+    double Share; // of the whole sheet that fits, below 1
+    bool Existing;
+};
+
+std::ostream& operator<<(std::ostream& out, const TDiskCase& c) {
+    return out << c.Name;
+}
+
+class FullDisk : public ::testing::TestWithParam<TDiskCase> {};
+
+// Whatever the room left, the sheet is whole or not there: exit code 1, one
+// line that names the file and the system's reason, the old file byte for
+// byte, and nothing else in the folder.
+TEST_P(FullDisk, ExitsWithOneAndOneLineAndLeavesTheFolderAsItWas) {
+    const TDiskCase& c = GetParam();
+    const auto room = qsizetype(c.Share * double(WholeSheetSize()));
+    QTemporaryDir folder;
+    std::optional<TSmallFileSystem> disk;
+    TLaunch launch;
+    int expected = EFBIG;
+    if (c.Way == TFullness::SmallFileSystem) {
+        disk.emplace(folder.path(), std::max(4, int(room / 4096) * 4));
+        if (!disk->Mounted())
+            GTEST_SKIP() << "no small file system here: " << disk->Refusal().toStdString();
+        expected = ENOSPC;
+    } else {
+        launch.InChild = [room] { TFileSizeLimit::Impose(rlim_t(room)); };
+    }
+    const QString path = folder.filePath(QStringLiteral("keep.pdf"));
+    if (c.Existing) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(OldContent);
+    }
+    const QStringList before = Entries(folder.path());
+
+    launch.Arguments = {QStringLiteral("--sheet"), path};
+    const TRun run = RunProgram(launch);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.endsWith(u'\n'));
+    EXPECT_TRUE(run.Errors.contains(u'"' + path + u'"')) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(SystemReason(expected)))
+        << run.Errors.toStdString() << " lacks " << SystemReason(expected).toStdString();
+    EXPECT_EQ(Entries(folder.path()), before);
+    if (c.Existing) {
+        EXPECT_EQ(Contents(path), OldContent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, FullDisk,
+    ::testing::Values(TDiskCase{"LimitNothingNew", TFullness::FileSizeLimit, 0, false},
+                      TDiskCase{"LimitNothingExisting", TFullness::FileSizeLimit, 0, true},
+                      TDiskCase{"LimitTenthNew", TFullness::FileSizeLimit, 0.1, false},
+                      TDiskCase{"LimitHalfExisting", TFullness::FileSizeLimit, 0.5, true},
+                      TDiskCase{"LimitAlmostAllNew", TFullness::FileSizeLimit, 0.999, false},
+                      TDiskCase{"LimitAlmostAllExisting", TFullness::FileSizeLimit, 0.999, true},
+                      TDiskCase{"DiskNothingExisting", TFullness::SmallFileSystem, 0, true},
+                      TDiskCase{"DiskTwentiethNew", TFullness::SmallFileSystem, 0.05, false},
+                      TDiskCase{"DiskQuarterExisting", TFullness::SmallFileSystem, 0.25, true},
+                      TDiskCase{"DiskHalfNew", TFullness::SmallFileSystem, 0.5, false},
+                      TDiskCase{"DiskAlmostAllNew", TFullness::SmallFileSystem, 0.97, false},
+                      TDiskCase{"DiskAlmostAllExisting", TFullness::SmallFileSystem, 0.97, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The same small file system with room for the sheet: the test's way of
+// filling the disk is not what makes the cases above fail.
+TEST(FullDiskControl, ASmallFileSystemWithRoomForTheSheetTakesItWhole) {
+    QTemporaryDir folder;
+    const TSmallFileSystem disk(folder.path(), int(WholeSheetSize() / 1024) + 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system here: " << disk.Refusal().toStdString();
+    const QString path = folder.filePath(QStringLiteral("keep.pdf"));
+    const TRun run = RunProgram({QStringLiteral("--sheet"), path});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(PdfFile::Pages(path), 1);
+    EXPECT_EQ(QFileInfo(path).size(), WholeSheetSize());
+}
+
+TEST(SpecialTarget, AFifosReaderGetsAPdfAndTheFifoStays) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("reader"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString received = folder.filePath(QStringLiteral("received.pdf"));
+    QProcess reader;
+    reader.setStandardOutputFile(received);
+    reader.start(QStringLiteral("cat"), {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    const TRun run = RunProgram({QStringLiteral("--sheet"), fifo});
+    const bool readerEnded = reader.waitForFinished(10000);
+    if (!readerEnded)
+        reader.kill();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    ASSERT_TRUE(readerEnded) << "the reader got no end of file";
+    EXPECT_EQ(PdfFile::Pages(received), 1);
+    EXPECT_EQ(QFileInfo(received).size(), WholeSheetSize());
+    struct stat status = {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A copy of /dev/null made here: written into, it stays a device.
+TEST(SpecialTarget, ACharacterDeviceStaysADevice) {
+    QTemporaryDir folder;
+    const QByteArray device = QFile::encodeName(folder.filePath(QStringLiteral("null")));
+    if (mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "mknod: " << SystemReason(errno).toStdString();
+    const TRun run = RunProgram({QStringLiteral("--sheet"), QFile::decodeName(device)});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    struct stat status = {};
+    ASSERT_EQ(lstat(device.constData(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_rdev, makedev(1, 3));
+    EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("null")});
+}
+
+TEST(SpecialTarget, AReplacedFileKeepsItsModeOwnerAndGroup) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(OldContent);
+    old.close();
+    const QByteArray native = QFile::encodeName(path);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(native.constData(), 1234, 5678), 0);
+    }
+    ASSERT_EQ(chmod(native.constData(), 0640), 0);
+    const TRun run = RunProgram({QStringLiteral("--sheet"), path});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    struct stat status = {};
+    ASSERT_EQ(stat(native.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 1234u);
+        EXPECT_EQ(status.st_gid, 5678u);
+    }
+    EXPECT_EQ(PdfFile::Pages(path), 1);
+}
+
+// "--sheet -" is standard output, so that the sheet can be piped on; no
+// file "-" appears.
+TEST(StandardOutput, APipeGetsTheWholePdf) {
+    QTemporaryDir folder;
+    TLaunch launch;
+    launch.Arguments = {QStringLiteral("--sheet"), QStringLiteral("-")};
+    launch.WorkingFolder = folder.path();
+    const TRun run = RunProgram(launch);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.Errors, QString());
+    EXPECT_TRUE(Entries(folder.path()).isEmpty()) << Entries(folder.path()).join(u' ').toStdString();
+    const QString received = folder.filePath(QStringLiteral("received.pdf"));
+    QFile file(received);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(run.Output);
+    file.close();
+    EXPECT_EQ(PdfFile::Pages(received), 1);
+    EXPECT_EQ(run.Output.size(), WholeSheetSize());
+}
+
+// A reader that went away before the sheet came: told, exit code 1, not a
+// silent end by SIGPIPE.
+TEST(StandardOutput, APipeWithoutReaderIsAFailureWithTheSystemsReason) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const int writeEnd = ends[1];
+    TLaunch launch;
+    launch.Arguments = {QStringLiteral("--sheet"), QStringLiteral("-")};
+    launch.InChild = [writeEnd] { dup2(writeEnd, STDOUT_FILENO); };
+    const TRun run = RunProgram(launch);
+    close(writeEnd);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("standard output"))) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(SystemReason(EPIPE))) << run.Errors.toStdString();
+}
+
+struct TNameCase {
+    const char* Name;
+    const char* Locale;
+    const char* FileName; // bytes, in printf's %b escapes
+    QByteArray Bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const TNameCase& c) {
+    return out << c.Name;
+}
+
+// The names in folder as the system holds them; QDir's list leaves out a
+// name that is not text.
+QList<QByteArray> NativeEntries(const QString& folder) {
+    QList<QByteArray> names;
+    DIR* listing = opendir(QFile::encodeName(folder).constData());
+    while (const dirent* entry = listing ? readdir(listing) : nullptr)
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    if (listing)
+        closedir(listing);
+    return names;
+}
+
+class NativeName : public ::testing::TestWithParam<TNameCase> {};
+
+// The shell hands the program the name's bytes as they are; that very name
+// exists afterwards, and nothing else.
+TEST_P(NativeName, TheFileOfExactlyThoseBytesExists) {
+    QTemporaryDir folder;
+    TLaunch launch;
+    launch.Program = QStringLiteral("sh");
+    launch.Arguments = {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --sheet \"$(printf '%b' \"$1\")\""),
+                        QStringLiteral(SETTINGS_BINARY), QString::fromLatin1(GetParam().FileName)};
+    launch.WorkingFolder = folder.path();
+    launch.Environment = {QStringLiteral("LC_ALL=") + QString::fromLatin1(GetParam().Locale)};
+    const TRun run = RunProgram(launch);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QByteArray path = QFile::encodeName(folder.path()) + '/' + GetParam().Bytes;
+    struct stat status = {};
+    EXPECT_EQ(stat(path.constData(), &status), 0) << "no file of the name given";
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(NativeEntries(folder.path()), QList<QByteArray>{GetParam().Bytes});
+    // QTemporaryDir cannot remove a name that is not text.
+    unlink(path.constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, NativeName,
+    ::testing::Values(TNameCase{"NotUtf8InC", "C", "bad\\377\\376.pdf", QByteArray("bad\xff\xfe.pdf")},
+                      TNameCase{"NotUtf8InUtf8", "C.UTF-8", "bad\\377\\376.pdf",
+                                QByteArray("bad\xff\xfe.pdf")},
+                      TNameCase{"Latin1InUtf8", "C.UTF-8", "karte-\\344.pdf", QByteArray("karte-\xe4.pdf")},
+                      TNameCase{"Utf8InC", "C", "karte-\\303\\244.pdf", QByteArray("karte-\xc3\xa4.pdf")}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Where fontconfig knows no font, Qt would set every letter as one box; the
+// sheet is refused instead, with a message that says why.
+TEST(NoFonts, RefusesWithTheReasonAndWritesNothing) {
+    QTemporaryDir folder;
+    const QString configuration = folder.filePath(QStringLiteral("fonts.conf"));
+    QFile file(configuration);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
+    file.close();
+    const QString cache = folder.filePath(QStringLiteral("cache"));
+    for (const QString& target : {folder.filePath(QStringLiteral("card.pdf")), QStringLiteral("-")}) {
+        TLaunch launch;
+        launch.Arguments = {QStringLiteral("--sheet"), target};
+        launch.Environment = {QStringLiteral("FONTCONFIG_FILE=") + configuration,
+                              QStringLiteral("XDG_CACHE_HOME=") + cache};
+        launch.WorkingFolder = folder.path();
+        const TRun run = RunProgram(launch);
+        EXPECT_EQ(run.ExitCode, 1) << target.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("no font"))) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Output.isEmpty());
+    }
+    QStringList left = Entries(folder.path());
+    left.removeAll(QStringLiteral("cache"));
+    EXPECT_EQ(left, QStringList{QStringLiteral("fonts.conf")});
+}
 
 } // namespace

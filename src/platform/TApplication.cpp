@@ -81,6 +81,10 @@ QMessageBox::StandardButton TApplication::MessageBox(const TMessageBoxRequest& r
     if (MessageBoxHandler())
         return MessageBoxHandler()(request);
     QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons);
+    // The text often holds words from outside the program (file names, the
+    // system's and the print server's reasons): shown as they are, never
+    // read as markup that could restyle the box or load pictures.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(request.DefaultButton);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.show();

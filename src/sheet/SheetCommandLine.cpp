@@ -29,7 +29,7 @@ QString ChooseAll(const TMainForm& form, const QStringList& settings) {
 
 } // namespace
 
-TExitCode Run(int argc, char** argv, const QString& program, const QString& path,
+TExitCode Run(int argc, char** argv, const QString& program, const QByteArray& path,
               const QStringList& settings) {
     // The sheet needs fonts and a painter, not a screen. Qt takes the last
     // -platform it is given, so one chosen on the command line cannot send
@@ -46,7 +46,10 @@ TExitCode Run(int argc, char** argv, const QString& program, const QString& path
             ConsoleMessages::PrintError(program, failure);
             return TExitCode::UsageError;
         }
-        if (const QString failure = SheetFile::Write(TSettingsSheet::FromForm(form), path); !failure.isEmpty()) {
+        const TSettingsSheet sheet = TSettingsSheet::FromForm(form);
+        const QString failure =
+            path == "-" ? SheetFile::WriteToStandardOutput(sheet) : SheetFile::WriteNative(sheet, path);
+        if (!failure.isEmpty()) {
             ConsoleMessages::PrintError(program, failure);
             return TExitCode::Failure;
         }

@@ -1,25 +1,41 @@
 #include "sheet/SheetFile.h"
 
 #include "sheet/TSettingsSheet.h"
+#include "sheet/WholeFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include <cstring>
+#include <unistd.h>
 
 namespace SheetFile {
 
 namespace {
 
-QString Failure(const QString& path, const QString& reason) {
-    return QStringLiteral("The settings sheet could not be written to \"%1\": %2.")
-        .arg(QDir::toNativeSeparators(path), reason);
+QString Failure(const QString& name, const QString& reason) {
+    return QStringLiteral("The settings sheet could not be written to \"%1\": %2.").arg(name, reason);
+}
+
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString NativeName(const QByteArray& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(path));
 }
 
 } // namespace
 
-QString WritePdf(const TSettingsSheet& sheet, QIODevice& device, const QPageLayout& page) {
-    QPdfWriter writer(&device);
+QString RenderPdf(const TSettingsSheet& sheet, const QPageLayout& page, QByteArray& pdf) {
+    if (!sheet.FontCanSetText())
+        return QStringLiteral("no font on this computer can set the sheet's text");
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(Resolution);
     writer.setPageLayout(page);
     writer.setTitle(sheet.Title());
@@ -32,14 +48,42 @@ QString WritePdf(const TSettingsSheet& sheet, QIODevice& device, const QPageLayo
     return {};
 }
 
+// Qt's PDF writer ignores what its device does with the bytes, so the PDF
+// is made whole in memory first and then handed over with every write
+// checked.
+QString WritePdf(const TSettingsSheet& sheet, QIODevice& device, const QPageLayout& page) {
+    QByteArray pdf;
+    if (QString failure = RenderPdf(sheet, page, pdf); !failure.isEmpty())
+        return failure;
+    for (qsizetype done = 0; done < pdf.size();) {
+        const qint64 written = device.write(pdf.constData() + done, pdf.size() - done);
+        if (written <= 0)
+            return device.errorString();
+        done += written;
+    }
+    return {};
+}
+
 QString Write(const TSettingsSheet& sheet, const QString& path, const QPageLayout& page) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(path, file.errorString());
-    if (const QString failure = WritePdf(sheet, file, page); !failure.isEmpty())
-        return Failure(path, failure);
-    if (!file.commit())
-        return Failure(path, file.errorString());
+    return WriteNative(sheet, QFile::encodeName(path), page);
+}
+
+QString WriteNative(const TSettingsSheet& sheet, const QByteArray& path, const QPageLayout& page) {
+    QByteArray pdf;
+    if (const QString failure = RenderPdf(sheet, page, pdf); !failure.isEmpty())
+        return Failure(NativeName(path), failure);
+    if (const int error = WholeFile::Write(path, pdf); error != 0)
+        return Failure(NativeName(path), SystemReason(error));
+    return {};
+}
+
+QString WriteToStandardOutput(const TSettingsSheet& sheet, const QPageLayout& page) {
+    const QString name = QStringLiteral("standard output");
+    QByteArray pdf;
+    if (const QString failure = RenderPdf(sheet, page, pdf); !failure.isEmpty())
+        return Failure(name, failure);
+    if (const int error = WholeFile::WriteAll(STDOUT_FILENO, pdf); error != 0)
+        return Failure(name, SystemReason(error));
     return {};
 }
 

@@ -16,17 +16,24 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
+#include <QSet>
 #include <QTransform>
 #include <algorithm>
 
 namespace {
 
-QFont SheetFont(QPainter& painter, double points, bool bold = false) {
+QFont BaseFont(bool bold = false) {
     QFont font(QStringLiteral("Sans Serif"), -1, bold ? QFont::Bold : QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     // Without shaping, "ff" stays two letters that a search of the PDF finds,
     // not one ligature glyph.
     font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QFont SheetFont(QPainter& painter, double points, bool bold = false) {
+    QFont font = BaseFont(bold);
     font.setPointSizeF(points);
     return QFont(font, painter.device());
 }
@@ -63,6 +70,25 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_portLines = PortsText::SheetLines(PortReader::Read(), PortReader::CardIds(), clock,
                                               PortVerdict::NeededBaudBase(clock));
     return sheet;
+}
+
+// A font sets a text when it has a glyph of its own for each letter. Qt's
+// stand-in where no font is found gives every letter one and the same box.
+bool TSettingsSheet::FontCanSetText() const {
+    const QString letters = QString(m_title).remove(u' ');
+    for (const bool bold : {false, true}) {
+        const QRawFont font = QRawFont::fromFont(BaseFont(bold));
+        if (!font.isValid())
+            return false;
+        const QList<quint32> glyphs = font.glyphIndexesForString(letters);
+        if (glyphs.contains(0u))
+            return false;
+        const QSet<quint32> distinctGlyphs(glyphs.begin(), glyphs.end());
+        const QSet<QChar> distinctLetters(letters.begin(), letters.end());
+        if (distinctGlyphs.size() < distinctLetters.size())
+            return false;
+    }
+    return true;
 }
 
 TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, QPagedPaintDevice& device) const {

@@ -51,6 +51,11 @@ public:
     // scaled down and centred across.
     TPlaces Paint(QPainter& painter, QPagedPaintDevice& device) const;
 
+    // Whether a font on this computer can set the sheet's text. Without one
+    // Qt still paints, every letter as the same box, and the page reads as
+    // nothing.
+    bool FontCanSetText() const;
+
 private:
     void PaintTitle(QPainter& painter, const TSheetLayout& layout) const;
     void PaintRings(QPainter& painter, const TSheetLayout& layout, TPlaces& places) const;

@@ -3,6 +3,9 @@
 #include <QString>
 
 // Why a file cannot be written at path, in the words and the language of the
-// system as Qt reports them to the program; empty when it can be written
-// (nothing is left behind either way).
+// system (its strerror), as the program must report it; empty when it can be
+// written (nothing is left behind either way).
 QString WriteFailureReason(const QString& path);
+
+// The system's own words for errno error, in the test's language.
+QString SystemReason(int error);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+// Puts bytes into a file whole or not at all, with plain system calls that
+// are each checked: Qt's file classes can drop a failed write and still
+// report success. Each function returns 0, or the errno that says why the
+// bytes did not all arrive.
+namespace WholeFile {
+
+// Writes bytes to the file at path, a name in the system's own bytes.
+//
+// A regular file, or a name that does not exist yet, is replaced: the bytes
+// go into a temporary file beside it, which is synced and renamed over the
+// target only once complete, with the old file's mode and, where the
+// process may set them, its owner and group. On any failure, and when
+// SIGINT, SIGTERM or SIGHUP end the process meanwhile, the temporary file
+// is removed and the old file stays as it was.
+//
+// A target that exists and is not a regular file (a FIFO, a device) is
+// opened and written where it is, as cp does; a folder is refused.
+int Write(const QByteArray& path, const QByteArray& bytes);
+
+// Writes all of bytes to the open descriptor, e.g. standard output. A
+// reader that went away is a failure (EPIPE), not the end of the process.
+int WriteAll(int descriptor, const QByteArray& bytes);
+
+// Tests set this to act while the temporary file exists, before its first
+// byte is written; nullptr clears it.
+void SetTemporaryFileHook(std::function<void()> hook);
+
+} // namespace WholeFile
