@@ -248,6 +248,9 @@ TEST_P(PopupReturnDisplay, BackOntoTheRingAcrossTheBorderShowsTheWindowOpen) {
     ASSERT_NE(SettingsMenu(), uncheckedMenu) << "the entered window is not pinned";
 
     MovePointerInSteps(ring.center(), 2);
+    // The entered window closes, and its native window goes with it; the
+    // window that shows again has a new one.
+    EXPECT_TRUE(Hides(popup)) << "the entered window stays";
     const QString shown = program.WaitForWindow(Protocol, 10000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return RealDisplay::Viewable(shown); }, 10000))
         << "no window after the way back onto the ring";
