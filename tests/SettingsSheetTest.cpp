@@ -16,17 +16,17 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -100,8 +100,7 @@ protected:
     }
 
     // Runs answer on the modal dialog of type D once it is up, while command runs.
-    template <class D>
-    void WithDialog(const std::function<void()>& command, const std::function<void(D*)>& answer) {
+    template <class D> void WithDialog(const std::function<void()>& command, const std::function<void(D*)>& answer) {
         bool answered = false;
         std::function<void()> look = [&] {
             if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
@@ -129,8 +128,7 @@ protected:
 };
 
 TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfterTheMenuIsBuilt) {
-    EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder)
-        << "the board's order before the first paint";
+    EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder) << "the board's order before the first paint";
     ShowAndWait();
     ASSERT_EQ(SettingsMenu(form), MenuOrder);
     // An active popup window brings its highlights to the front of the
@@ -147,8 +145,7 @@ TEST_F(SettingsSheetFixture, AnUntouchedWindowGivesEveryOptionItsFirstItemAndIts
     EXPECT_EQ(Values(sheet), (QStringList{QStringLiteral("RS-485"), QStringLiteral("Termination on"),
                                           QStringLiteral("Termination on"), QStringLiteral("1X")}));
     // The popups draw the same jumpers when they first show the options.
-    const char* highlights[] = {"ProtocolHighlight1", "TermoutHighlight", "TerminHighlight",
-                                "ClockHighlight"};
+    const char* highlights[] = {"ProtocolHighlight1", "TermoutHighlight", "TerminHighlight", "ClockHighlight"};
     ShowAndWait();
     for (std::size_t i = 0; i < 4; ++i)
         OpenPopup(highlights[i]);
@@ -203,16 +200,13 @@ TEST_F(SettingsSheetFixture, BoardPictureIsTheBoardWithItsRingsLitAndLeavesItAlo
 TEST_F(SettingsSheetFixture, RingsCarryTheirOptionsNumberInTheSettingsMenuOrder) {
     ShowAndWait();
     const std::vector<TSheetRing> rings = SheetOptions::Rings(form);
-    const std::pair<const char*, int> expected[] = {{"ProtocolHighlight1", 1},
-                                                    {"ProtocolHighlight2", 1},
-                                                    {"TermoutHighlight", 2},
-                                                    {"TerminHighlight", 3},
+    const std::pair<const char*, int> expected[] = {{"ProtocolHighlight1", 1}, {"ProtocolHighlight2", 1},
+                                                    {"TermoutHighlight", 2},   {"TerminHighlight", 3},
                                                     {"ClockHighlight", 4}};
     ASSERT_EQ(rings.size(), std::size(expected));
     for (const auto& [name, number] : expected) {
         const QRect bounds = Find<TBoardHighlight>(form, name)->BoundsRect();
-        const auto ring =
-            std::find_if(rings.begin(), rings.end(), [&](const TSheetRing& r) { return r.Bounds == bounds; });
+        const auto ring = std::find_if(rings.begin(), rings.end(), [&](const TSheetRing& r) { return r.Bounds == bounds; });
         ASSERT_NE(ring, rings.end()) << name;
         EXPECT_EQ(ring->Number, number) << name;
     }
@@ -248,16 +242,13 @@ TEST_P(SheetPaper, FitsOnePortraitPageOfTheLocalesPaper) {
         const TSettingsSheet::TPlaces places = sheet.Paint(painter, writer);
         EXPECT_TRUE(QRect(QPoint(), printable).contains(places.Board)) << dpi << " dpi";
         EXPECT_LE(places.End, printable.height()) << dpi << " dpi";
-        EXPECT_GT(places.Board.width(), page.paintRectPixels(dpi).width() / 2)
-            << "a photograph to find the jumpers on";
+        EXPECT_GT(places.Board.width(), page.paintRectPixels(dpi).width() / 2) << "a photograph to find the jumpers on";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SheetPaper,
-                         ::testing::Values(TPaperCase{"en_US", QPageSize::Letter},
-                                           TPaperCase{"de_DE", QPageSize::A4},
-                                           TPaperCase{"en_GB", QPageSize::A4},
-                                           TPaperCase{"C", QPageSize::A4}),
+                         ::testing::Values(TPaperCase{"en_US", QPageSize::Letter}, TPaperCase{"de_DE", QPageSize::A4},
+                                           TPaperCase{"en_GB", QPageSize::A4}, TPaperCase{"C", QPageSize::A4}),
                          [](const auto& info) { return std::string(info.param.Locale); });
 
 TEST_F(SettingsSheetFixture, ChoosingFromTheCommandLineMatchesIgnoringCaseAndNamesWhatIsValid) {
@@ -278,18 +269,19 @@ TEST_F(SettingsSheetFixture, FileSaveWritesTheSheetWhereTheUserSays) {
     ShowAndWait();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench-card-7.pdf"));
-    WithDialog<QFileDialog>(
-        [this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
-        [&](QFileDialog* dialog) {
-            EXPECT_EQ(dialog->parentWidget(), &form);
-            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-            const QFileInfo suggested(dialog->selectedFiles().value(0));
-            EXPECT_EQ(suggested.fileName(), QStringLiteral("pci-vrx2t-settings.pdf"));
-            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            EXPECT_EQ(suggested.absolutePath(), QDir(documents).exists() ? documents : QDir::homePath());
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+    WithDialog<QFileDialog>([this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
+                            [&](QFileDialog* dialog) {
+                                EXPECT_EQ(dialog->parentWidget(), &form);
+                                EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+                                const QFileInfo suggested(dialog->selectedFiles().value(0));
+                                EXPECT_EQ(suggested.fileName(), QStringLiteral("pci-vrx2t-settings.pdf"));
+                                const QString documents =
+                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                                EXPECT_EQ(suggested.absolutePath(),
+                                          QDir(documents).exists() ? documents : QDir::homePath());
+                                dialog->selectFile(path);
+                                static_cast<QDialog*>(dialog)->accept();
+                            });
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
@@ -376,8 +368,7 @@ protected:
 
     // File, Print Settings Sheet..., with answer given to the print dialog.
     void PrintWith(const std::function<void(QPrintDialog*)>& answer) {
-        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); },
-                                 answer);
+        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); }, answer);
     }
 
     const QString Queue = QStringLiteral("bench-printer");
@@ -454,8 +445,7 @@ TEST_P(PrintPage, SendsOneJobOfThePageChosenInTheDialog) {
     EXPECT_NEAR(page.width(), GetParam().Points.width(), 1.0);
     EXPECT_NEAR(page.height(), GetParam().Points.height(), 1.0);
     const QString text = PdfFile::Text(job);
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
         << text.toStdString();
     for (const QString& caption : MenuOrder)
         EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " is not on the page";
@@ -509,20 +499,17 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedPrint,
-    ::testing::Values(TRefusalCase{"QueueNotAcceptingJobs",
-                                   [](std::optional<TPrintServer>& server, const QString& queue) {
-                                       server->Reject(queue, QStringLiteral("Out of paper"));
-                                   },
-                                   "is not accepting jobs (Out of paper)"},
-                      TRefusalCase{"PrinterGone",
-                                   [](std::optional<TPrintServer>& server, const QString& queue) {
-                                       server->RemoveQueue(queue);
-                                   },
-                                   "does not exist"},
-                      TRefusalCase{
-                          "ServerGone",
-                          [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
-                          "cannot be reached"}),
+    ::testing::Values(
+        TRefusalCase{"QueueNotAcceptingJobs",
+                     [](std::optional<TPrintServer>& server, const QString& queue) {
+                         server->Reject(queue, QStringLiteral("Out of paper"));
+                     },
+                     "is not accepting jobs (Out of paper)"},
+        TRefusalCase{"PrinterGone",
+                     [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
+                     "does not exist"},
+        TRefusalCase{"ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
+                     "cannot be reached"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
@@ -557,8 +544,7 @@ TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_TRUE(printers && file);
         printers->setCurrentIndex(printers->count() - 1);
-        ASSERT_TRUE(printers->currentText().contains(QStringLiteral("File")))
-            << printers->currentText().toStdString();
+        ASSERT_TRUE(printers->currentText().contains(QStringLiteral("File"))) << printers->currentText().toStdString();
         file->setText(path);
         ChoosePage(dialog, QStringLiteral("Letter"), true);
         dialog->accept();
