@@ -91,6 +91,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(mainWindow); }, 10000));
     }
 
+    // Asks the window manager to maximize or restore the main window and
+    // waits until it has.
+    void SetMaximized(bool maximized) {
+        RealDisplay::Tool(QStringLiteral("wmctrl"),
+                          {QStringLiteral("-i"), QStringLiteral("-r"), mainWindow, QStringLiteral("-b"),
+                           (maximized ? QStringLiteral("add") : QStringLiteral("remove")) +
+                               QStringLiteral(",maximized_vert,maximized_horz")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return Property(mainWindow, QStringLiteral("_NET_WM_STATE"))
+                           .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) == maximized;
+            },
+            10000));
+    }
+
     bool FrameInsideWorkArea() {
         const QRect area = WorkArea();
         return !area.isEmpty() && area.contains(FrameOf(mainWindow));
@@ -150,12 +165,12 @@ TEST_P(DesktopDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
         EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size)))
             << "no " << size << " pixel icon";
 
-    RealDisplay::Tool(QStringLiteral("wmctrl"),
-                      {QStringLiteral("-i"), QStringLiteral("-r"), mainWindow, QStringLiteral("-b"),
-                       QStringLiteral("remove,maximized_vert,maximized_horz")});
+    ASSERT_NO_FATAL_FAILURE(SetMaximized(false));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameInsideWorkArea(); }, 10000)) << Describe().toStdString();
 
-    // A second panel down the left edge takes a strip off the work area.
+    // While the window is maximized, a second panel down the left edge takes
+    // a strip off the work area that the window had when it was maximized.
+    ASSERT_NO_FATAL_FAILURE(SetMaximized(true));
     const QRect before = WorkArea();
     QTemporaryDir config;
     QFile rc(config.filePath(QStringLiteral("tint2rc")));
@@ -168,9 +183,14 @@ TEST_P(DesktopDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
     ASSERT_TRUE(panel.waitForStarted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea() != before && WorkArea().left() > 0; }, 10000))
         << "the second panel reserves no strip";
+    ASSERT_NO_FATAL_FAILURE(SetMaximized(false));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameInsideWorkArea(); }, 10000)) << Describe().toStdString();
+
+    // The panel goes: the restored window stays inside the larger area.
     panel.terminate();
     panel.waitForFinished();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea() == before; }, 10000));
+    EXPECT_TRUE(FrameInsideWorkArea()) << Describe().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopDisplay,
