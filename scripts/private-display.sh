@@ -5,6 +5,9 @@
 # output and stays until it is terminated; then it stops exactly these two
 # processes. Each MONITOR (WIDTHxHEIGHT+X+Y) becomes a RandR monitor before
 # the window manager starts, as a desktop of several monitors side by side.
+# PRIVATE_DISPLAY_DESKTOP chooses the desktop: openbox (the default), xfce
+# (xfwm4 with xfce4-panel) or metacity (with a tint2 panel); the last two get
+# a D-Bus session bus and a configuration folder of their own.
 # Used by scripts/display.sh and by the tests' private displays.
 set -euo pipefail
 
@@ -64,10 +67,56 @@ for i in "${!monitors[@]}"; do
         fail "xrandr cannot set monitor $geometry on $DISPLAY"
 done
 
-openbox >/dev/null 2>&1 &
-started+=($!)
+desktop=${PRIVATE_DISPLAY_DESKTOP:-openbox}
+if [ "$desktop" != openbox ]; then
+    # The desktop's own settings and session bus, never the user's.
+    desktop_home=$(mktemp -d)
+    trap 'stop; rm -rf "$desktop_home"' EXIT
+    export XDG_CONFIG_HOME="$desktop_home/config" XDG_CACHE_HOME="$desktop_home/cache"
+    export XDG_DATA_HOME="$desktop_home/data"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+    bus_fifo="$desktop_home/bus"
+    mkfifo "$bus_fifo"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus_fifo" >/dev/null 2>&1 &
+    started+=($!)
+    read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$bus_fifo" || fail "no session bus for $desktop"
+    export DBUS_SESSION_BUS_ADDRESS
+fi
+
+case "$desktop" in
+openbox)
+    openbox >/dev/null 2>&1 &
+    started+=($!)
+    ;;
+xfce)
+    xfwm4 --compositor=off >/dev/null 2>&1 &
+    started+=($!)
+    ;;
+metacity)
+    metacity --no-composite >/dev/null 2>&1 &
+    started+=($!)
+    ;;
+*) fail "unknown desktop: $desktop" ;;
+esac
 wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox on $DISPLAY did not start"
+    fail "$desktop on $DISPLAY did not start"
+
+# The panel reserves its strip of the screen: the work area is ready once
+# the window manager has taken it off.
+full_area=$(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print "0, 0, " size[1] ", " size[2] }')
+panel_started() { xprop -root _NET_WORKAREA | grep -q = && ! xprop -root _NET_WORKAREA | grep -q "= $full_area"; }
+case "$desktop" in
+xfce)
+    XFCE_PANEL_MIGRATE_DEFAULT=1 xfce4-panel --disable-wm-check >/dev/null 2>&1 &
+    started+=($!)
+    wait_for 20 panel_started || fail "xfce4-panel on $DISPLAY did not start"
+    ;;
+metacity)
+    tint2 >/dev/null 2>&1 &
+    started+=($!)
+    wait_for 20 panel_started || fail "tint2 on $DISPLAY did not start"
+    ;;
+esac
 
 echo "$DISPLAY"
 # Stays while the server runs; a signal ends the wait and, through the traps,

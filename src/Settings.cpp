@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         PlatformChoice::StartFailureMessage(commandLine.Program(), environment));
     TApplication app(argc, argv);
     startGuard.reset();
+    app.SetDesktopEntryName(QStringLiteral(SETTINGS_APP_ID));
     try {
         TMainForm mainForm;
         SheetCommands::Install(mainForm);

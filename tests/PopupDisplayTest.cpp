@@ -1,8 +1,8 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
-#include "TestImages.h"
 #include "SetupCtrls/RingBlend.h"
+#include "TestImages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -227,6 +227,42 @@ INSTANTIATE_TEST_SUITE_P(Ways, PopupFrameDisplay,
                                            TWayCase{"FromTheRingOntoTheTitleBar",
                                                     TWay::FromTheRingOntoTheTitleBar},
                                            TWayCase{"OntoTheTitleBarAndBack", TWay::OntoTheTitleBarAndBack}),
+                         [](const auto& info) { return info.param.Name; });
+
+// Back from an entered window onto its ring, with the window dragged so that
+// its left border lies on the column right of the ring: the pointer crosses
+// the border in 2-pixel steps and lands on the ring, which the board hands its
+// enter before the frame's watch sees the pointer leave the window.
+class PopupReturnDisplay : public PopupFrameDisplay {};
+
+TEST_P(PopupReturnDisplay, BackOntoTheRingAcrossTheBorderShowsTheWindowOpen) {
+    RealDisplay::MovePointer(RingCenter() - QPoint(40, 0));
+    MovePointerInSteps(RingCenter());
+    const QString popup = program.WaitForWindow(Protocol, 10000);
+    const QRect ring = ProtocolRings.front().translated(board);
+    ASSERT_NO_FATAL_FAILURE(PutWindow(popup, QPoint(ring.right() + 1, ring.center().y() - 60)));
+    const RealDisplay::TWindowPlace place = RealDisplay::WindowPlace(popup);
+    const QPoint inside(place.Client.left() + 10, ring.center().y());
+    MovePointerInSteps(inside);
+    RestAndExpectOpen(popup);
+    ASSERT_NE(SettingsMenu(), uncheckedMenu) << "the entered window is not pinned";
+
+    MovePointerInSteps(ring.center(), 2);
+    // The entered window closes, and its native window goes with it; the
+    // window that shows again has a new one.
+    EXPECT_TRUE(Hides(popup)) << "the entered window stays";
+    const QString shown = program.WaitForWindow(Protocol, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RealDisplay::Viewable(shown); }, 10000))
+        << "no window after the way back onto the ring";
+    RestAndExpectOpen(shown);
+    EXPECT_FALSE(RingsAtRest()) << "the rings are not lit";
+    // Open, not pinned: the menu item has no check mark.
+    EXPECT_EQ(SettingsMenu(), uncheckedMenu);
+}
+
+// The way there is the fixture's; only the way back differs.
+INSTANTIATE_TEST_SUITE_P(Back, PopupReturnDisplay,
+                         ::testing::Values(TWayCase{"AcrossTheLeftBorder", TWay::AcrossTheTitleBar}),
                          [](const auto& info) { return info.param.Name; });
 
 // Another program's window keeps the focus while the pointer enters the

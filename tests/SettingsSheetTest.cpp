@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +312,28 @@ TEST_F(SettingsSheetFixture, FileSaveWritesTheSheetWhereTheUserSays) {
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("bench-card-7.pdf")});
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// The program keeps no settings: the file dialog, cancelled, leaves no
+// history file in the user's configuration folder. The run in a home folder
+// of its own (SETTINGS_EMPTY_HOME, also HOME) finds every file written there.
+TEST_F(SettingsSheetFixture, ACancelledSaveDialogWritesNoFileInTheHomeFolder) {
+    if (!qEnvironmentVariableIsSet("SETTINGS_EMPTY_HOME"))
+        GTEST_SKIP() << "runs in a home folder of its own";
+    const QString home = qEnvironmentVariable("SETTINGS_EMPTY_HOME");
+    const auto filesIn = [](const QString& folder) {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    };
+    const QStringList before = filesIn(home);
+    ShowAndWait();
+    WithDialog<QFileDialog>([this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
+                            [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral(".config/QtProject.conf"))));
+    EXPECT_EQ(filesIn(home), before) << filesIn(home).join(u' ').toStdString();
 }
 
 TEST_F(SettingsSheetFixture, AFailedSaveTellsWhyAndChangesNothingElse) {

@@ -5,6 +5,7 @@
 #include "SetupCtrls/TitleForms.h"
 #include "platform/TApplication.h"
 #include "platform/TControlCanvas.h"
+#include "platform/TCustomControl.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
 
@@ -138,8 +139,26 @@ void TBoardHighlight::PopupActivated(bool active) {
 }
 
 void TBoardHighlight::PopupCursorLeft() {
-    if (m_cursorEntered)
-        ClosePopup();
+    if (!m_cursorEntered)
+        return;
+    ClosePopup();
+    EnterRingUnderCursor();
+}
+
+// Back from the window across its frame, the cursor may already stand on a
+// ring of the group: the frame's watch reports the leave only after the
+// board gave that ring its enter, which it skipped because the ring still
+// counted as hovered. Entering it now shows the window again, in the Open
+// state, as a way back through the client area does.
+void TBoardHighlight::EnterRingUnderCursor() {
+    const TCustomControl* board = Parent();
+    if (!board)
+        return;
+    for (const QPointer<TBoardHighlight>& member : GroupMembers())
+        if (member && member.data() == board->HoveredControl()) {
+            member->CMMouseEnter(0);
+            return;
+        }
 }
 
 void TBoardHighlight::PopupClose(TComponent*) {

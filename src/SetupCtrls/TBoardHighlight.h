@@ -176,6 +176,7 @@ private:
     std::optional<QPoint> PopupPlace(QPoint panelPlace) const;
     void PopupActivated(bool active);
     void PopupCursorLeft();
+    void EnterRingUnderCursor();
     void WalkTo(int step);
     TMenuItem* WalkTarget(int step) const;
     void ClosePopup();

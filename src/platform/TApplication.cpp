@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QScopedValueRollback>
+#include <QSettings>
 #include <QWindow>
 
 namespace {
@@ -17,6 +18,7 @@ TApplication::TMessageBoxHandler& MessageBoxHandler() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends when its main form closes, not when its last window does.
     setQuitOnLastWindowClosed(false);
+    KeepNoSettings();
     AccessibleFactory::Install();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TApplication::AboutToBlock);
@@ -24,13 +26,33 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 TApplication::~TApplication() = default;
 
+// The program keeps no settings, but Qt's file dialog writes its history
+// (QtProject.conf) to the user's configuration folder through QSettings. The
+// user's settings of this process go to a folder that cannot exist, where
+// every write fails quietly; nothing is read from there either.
+void TApplication::KeepNoSettings() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/no-settings"));
+}
+
+void TApplication::SetDesktopEntryName(const QString& name) {
+    setDesktopFileName(name);
+    // The window class: its class part is the application's name, its
+    // instance part the RESOURCE_NAME, unless -name was given.
+    setApplicationName(name);
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", name.toLocal8Bit());
+}
+
 TApplication* TApplication::Instance() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
 }
 
 void TApplication::RegisterForm(TForm* form) {
-    if (!m_mainForm)
-        m_mainForm = form;
+    if (m_mainForm)
+        return;
+    m_mainForm = form;
+    m_ownedWindows.SetMainWindow(form);
 }
 
 // An expose of a shown window paints it before its handling returns. It is
@@ -80,7 +102,11 @@ void TApplication::ShowException(const std::exception& error) {
 QMessageBox::StandardButton TApplication::MessageBox(const TMessageBoxRequest& request) {
     if (MessageBoxHandler())
         return MessageBoxHandler()(request);
-    QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons);
+    // Owned by the main window, as the desktop sees it: in front of it and not
+    // in the task list.
+    TApplication* app = Instance();
+    QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons,
+                    app ? app->MainForm() : nullptr);
     // The text often holds words from outside the program (file names, the
     // system's and the print server's reasons): shown as they are, never
     // read as markup that could restyle the box or load pictures.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TForm.h"
+#include "platform/TOwnedWindows.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -36,6 +37,11 @@ public:
 
     static TApplication* Instance();
 
+    // Names the program as its desktop entry does: the Wayland app id and
+    // both parts of the X11 window class, by which a desktop finds the
+    // entry's name and icon for every window. Called before the first window.
+    void SetDesktopEntryName(const QString& name);
+
     TForm* MainForm() const { return m_mainForm; }
     // The first form created becomes the main form; closing it ends the program.
     void RegisterForm(TForm* form);
@@ -54,6 +60,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    static void KeepNoSettings();
     void NoteMainFormExposed(const QObject* receiver);
     void AboutToBlock();
     void RunIdle();
@@ -63,6 +70,7 @@ private:
     bool m_idleQueued = false;
     bool m_idleRunning = false;
     TIdleEvent m_onIdle;
+    TOwnedWindows m_ownedWindows;
 };
 
 // Runs an entry point that the event loop calls; an error it raises goes to

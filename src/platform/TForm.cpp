@@ -6,10 +6,14 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 TForm::TForm(TComponent* owner, QWidget* parent)
     : QMainWindow(parent, Qt::Window), TComponent(owner), m_client(new TFormClient(this)) {
     setCentralWidget(m_client);
+    setFont(FixedLayoutFont());
     if (TApplication* app = TApplication::Instance())
         app->RegisterForm(this);
 }
@@ -71,6 +75,43 @@ void TForm::Show() {
     raise();
 }
 
+QFont TForm::FixedLayoutFont() {
+    // The font of Qt's platform theme for a desktop that sets none.
+    return QFont(QStringLiteral("Sans Serif"), 9);
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !IsMainForm())
+        BecomeOwnedWindow();
+    QMainWindow::setVisible(visible);
+}
+
+// Qt tells the window manager which window a window belongs to only for
+// dialogs and tool windows; a plain window becomes a dialog of the main
+// window before it is first shown.
+void TForm::BecomeOwnedWindow() {
+    if (windowType() == Qt::Window)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
+void TForm::KeepFrameInWorkArea() {
+    if (m_keepFrameInWorkArea)
+        return;
+    m_keepFrameInWorkArea = true;
+    for (QScreen* each : QGuiApplication::screens())
+        connect(each, &QScreen::availableGeometryChanged, this, [this] { FitFrameToWorkArea(); });
+}
+
+void TForm::FitFrameToWorkArea() {
+    const QWindow* window = windowHandle();
+    if (!m_keepFrameInWorkArea || !window || !isVisible() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QRect client = screen()->availableGeometry().marginsRemoved(window->frameMargins());
+    if (geometry() != client)
+        setGeometry(client);
+}
+
 bool TForm::IsMainForm() const {
     const TApplication* app = TApplication::Instance();
     return app && app->MainForm() == this;
@@ -114,5 +155,11 @@ void TForm::closeEvent(QCloseEvent* event) {
 void TForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange)
         Guarded([&] { Activated(isActiveWindow()); });
+    // The window manager restores the size that the window had before it
+    // was maximized; the work area may have changed since. The fit waits
+    // for the window manager's own move to the old place.
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized))
+        QMetaObject::invokeMethod(this, &TForm::FitFrameToWorkArea, Qt::QueuedConnection);
     QMainWindow::changeEvent(event);
 }

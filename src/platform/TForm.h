@@ -65,6 +65,16 @@ public:
     // Makes the form visible and brings it to the front.
     void Show();
     bool IsMainForm() const;
+    // The font of the windows whose layout is fixed in pixels: Qt's own
+    // default, whatever font the desktop sets, so that no caption is cut.
+    static QFont FixedLayoutFont();
+
+    void setVisible(bool visible) override;
+
+    // From now on, whenever the window is neither maximized nor minimized,
+    // its whole frame is sized to the work area of its screen: when it is
+    // restored, and when a panel appears, moves or goes.
+    void KeepFrameInWorkArea();
 
     bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
 
@@ -82,9 +92,12 @@ protected:
 
 private:
     int MenuBarHeight() const;
+    void BecomeOwnedWindow();
+    void FitFrameToWorkArea();
 
     TFormClient* m_client;
     TMainMenu* m_menu = nullptr;
     TColor m_color = clBtnFace;
     bool m_accessibleDialog = false;
+    bool m_keepFrameInWorkArea = false;
 };

@@ -16,13 +16,25 @@
 #include "platform/TMenuItem.h"
 #include "template/FormClasses.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
 #include <QScreen>
 
 namespace {
+
+// The icon of every window of the program, in each size that the package
+// installs, so that the desktop picks a sharp one wherever it shows it.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
+}
 
 QByteArray FormDescription() {
     QFile file(QStringLiteral(":/template/MainForm.xml"));
@@ -34,7 +46,7 @@ QByteArray FormDescription() {
 } // namespace
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
-    setWindowIcon(QIcon(QStringLiteral(":/template/Settings.png")));
+    QApplication::setWindowIcon(ProgramIcon());
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
@@ -123,6 +135,7 @@ void TMainForm::ShowMaximized() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    KeepFrameInWorkArea();
 }
 
 void TMainForm::SaveSettingsSheet1Click(TComponent* Sender) {

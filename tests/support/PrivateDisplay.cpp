@@ -17,13 +17,25 @@ QString MonitorArgument(const QRect& monitor) {
         .arg(monitor.y());
 }
 
+QString DesktopName(TPrivateDisplay::TDesktop desktop) {
+    switch (desktop) {
+    case TPrivateDisplay::TDesktop::Xfce:
+        return QStringLiteral("xfce");
+    case TPrivateDisplay::TDesktop::Metacity:
+        return QStringLiteral("metacity");
+    case TPrivateDisplay::TDesktop::Openbox:
+        break;
+    }
+    return QStringLiteral("openbox");
+}
+
 } // namespace
 
-TPrivateDisplay::TPrivateDisplay(QSize screenSize, const std::vector<QRect>& monitors)
+TPrivateDisplay::TPrivateDisplay(QSize screenSize, const std::vector<QRect>& monitors, TDesktop desktop)
     : m_screenSize(screenSize), m_hadDisplay(qEnvironmentVariableIsSet("DISPLAY")),
       m_previousDisplay(qgetenv("DISPLAY")) {
     try {
-        Start(monitors);
+        Start(monitors, desktop);
     } catch (...) {
         Stop();
         throw;
@@ -35,7 +47,10 @@ TPrivateDisplay::~TPrivateDisplay() {
     Stop();
 }
 
-void TPrivateDisplay::Start(const std::vector<QRect>& monitors) {
+void TPrivateDisplay::Start(const std::vector<QRect>& monitors, TDesktop desktop) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PRIVATE_DISPLAY_DESKTOP"), DesktopName(desktop));
+    m_launcher.setProcessEnvironment(environment);
     QStringList arguments{QStringLiteral("%1x%2").arg(m_screenSize.width()).arg(m_screenSize.height())};
     for (const QRect& monitor : monitors)
         arguments << MonitorArgument(monitor);

@@ -17,11 +17,17 @@
 // std::runtime_error when the display does not start.
 class TPrivateDisplay {
 public:
+    // The desktop on the display: openbox alone, or a real desktop's window
+    // manager with its panel (Xfce's xfwm4 and xfce4-panel; metacity with
+    // tint2), each with a session bus and settings of its own.
+    enum class TDesktop { Openbox, Xfce, Metacity };
+
     // With monitors, the screen is split into these RandR monitors before
     // the window manager starts, as a desktop of several monitors side by
     // side: the window manager maximizes onto one monitor, and Qt sees each
     // as a screen of its own.
-    explicit TPrivateDisplay(QSize screenSize, const std::vector<QRect>& monitors = {});
+    explicit TPrivateDisplay(QSize screenSize, const std::vector<QRect>& monitors = {},
+                             TDesktop desktop = TDesktop::Openbox);
     ~TPrivateDisplay();
     TPrivateDisplay(const TPrivateDisplay&) = delete;
     TPrivateDisplay& operator=(const TPrivateDisplay&) = delete;
@@ -31,7 +37,7 @@ public:
     QSize ScreenSize() const { return m_screenSize; }
 
 private:
-    void Start(const std::vector<QRect>& monitors);
+    void Start(const std::vector<QRect>& monitors, TDesktop desktop);
     void Stop();
 
     QSize m_screenSize;

@@ -1,0 +1,103 @@
+#include "platform/TOwnedWindows.h"
+
+#include "platform/X11WindowState.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+TOwnedWindows::TOwnedWindows(QObject* parent) : QObject(parent) {
+    qApp->installEventFilter(this);
+}
+
+bool TOwnedWindows::IsOwned(const QWidget* widget) const {
+    if (!widget || !widget->isWindow() || widget == m_mainWindow)
+        return false;
+    switch (widget->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_mainWindow || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // A show that the program asks for arrives before the window is mapped;
+    // one that the window system reports afterwards is spontaneous.
+    if (event->type() == QEvent::Polish && qobject_cast<QMenu*>(widget))
+        TakeMenuBarFont(widget);
+    else if (event->type() == QEvent::Show && !event->spontaneous() && IsOwned(widget))
+        TakeOwnership(widget);
+    else if (event->type() == QEvent::WindowStateChange && widget == m_mainWindow)
+        MainWindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    return false;
+}
+
+void TOwnedWindows::TakeOwnership(QWidget* window) {
+    if (m_mainWindow->isMinimized())
+        RestoreMainWindow();
+    // A window manager that minimized the window with the main window left
+    // Qt with a minimized state, in which the window would map again.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    QWindow* handle = window->windowHandle();
+    QWindow* owner = m_mainWindow->windowHandle();
+    if (!handle || !owner)
+        return;
+    if (!handle->transientParent())
+        handle->setTransientParent(owner);
+    X11WindowState::SkipTaskbarBeforeMapping(handle);
+    X11WindowState::SetDesktop(handle, X11WindowState::Desktop(owner));
+}
+
+// A drop-down menu is a window of its own and would take the desktop's font,
+// while the menu bar takes the main window's. It is polished before it is
+// laid out, so that its items are measured in the font it draws them in.
+void TOwnedWindows::TakeMenuBarFont(QWidget* menu) const {
+    const auto* mainWindow = qobject_cast<const QMainWindow*>(m_mainWindow.data());
+    const QWidget* bar = mainWindow ? mainWindow->menuWidget() : nullptr;
+    if (bar && !menu->testAttribute(Qt::WA_SetFont))
+        menu->setFont(bar->font());
+}
+
+void TOwnedWindows::RestoreMainWindow() {
+    m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+    m_mainWindow->show();
+    m_mainWindow->raise();
+}
+
+void TOwnedWindows::MainWindowStateChanged(Qt::WindowStates old) {
+    const bool minimized = m_mainWindow->isMinimized();
+    if (minimized && !(old & Qt::WindowMinimized))
+        HideWithMainWindow();
+    else if (!minimized && (old & Qt::WindowMinimized))
+        ShowWithMainWindow();
+}
+
+void TOwnedWindows::HideWithMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        // A modal dialog ends its own event loop when hidden; the window
+        // managers minimize it with the window that it is transient for.
+        if (!IsOwned(window) || !window->isVisible() || qobject_cast<QDialog*>(window))
+            continue;
+        m_hidden.emplace_back(window);
+        window->hide();
+    }
+}
+
+void TOwnedWindows::ShowWithMainWindow() {
+    const std::vector<QPointer<QWidget>> hidden = std::exchange(m_hidden, {});
+    for (const QPointer<QWidget>& window : hidden)
+        if (window)
+            window->show();
+}

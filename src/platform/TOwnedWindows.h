@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+// Makes every other window of the program belong to the main window, as the
+// desktop sees it: transient for it, out of the task list and the pager, on
+// its workspace, gone while it is minimized and back when it is restored.
+// Window managers differ in how much of this they do for transient windows
+// themselves; what they leave undone, this does. A window that is shown
+// while the main window is minimized first brings the main window back.
+// Drop-down menus take the menu bar's font.
+class TOwnedWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit TOwnedWindows(QObject* parent = nullptr);
+
+    // The main window; until it is set, nothing is done.
+    void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+
+    // Whether the window is one that the main window owns: any top-level
+    // window but the main window itself and Qt's own short-lived ones
+    // (menus, tool tips, drop-down lists).
+    bool IsOwned(const QWidget* widget) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TakeOwnership(QWidget* window);
+    void TakeMenuBarFont(QWidget* menu) const;
+    void RestoreMainWindow();
+    void MainWindowStateChanged(Qt::WindowStates old);
+    void HideWithMainWindow();
+    void ShowWithMainWindow();
+
+    QPointer<QWidget> m_mainWindow;
+    // The windows hidden while the main window is minimized.
+    std::vector<QPointer<QWidget>> m_hidden;
+};

@@ -1,0 +1,112 @@
+#include "platform/X11WindowState.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace X11WindowState {
+namespace {
+
+xcb_connection_t* Connection() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Atoms are interned once: each look-up is a round trip to the server.
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    static QHash<QByteArray, xcb_atom_t> interned;
+    const QByteArray key(name);
+    if (const auto found = interned.constFind(key); found != interned.constEnd())
+        return *found;
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(key.size()), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    if (!reply)
+        return xcb_atom_t(XCB_ATOM_NONE);
+    interned.insert(key, reply->atom);
+    return reply->atom;
+}
+
+std::vector<xcb_atom_t> AtomList(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+} // namespace
+
+bool Available() {
+    return Connection() != nullptr;
+}
+
+void SkipTaskbarBeforeMapping(QWindow* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window)
+        return;
+    const xcb_atom_t netWmState = Atom(connection, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> states = AtomList(connection, xcb_window_t(window->winId()), netWmState);
+    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t state = Atom(connection, name);
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), netWmState,
+                        XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+int Desktop(const QWindow* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window)
+        return -1;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, xcb_window_t(window->winId()), Atom(connection, "_NET_WM_DESKTOP"),
+                         XCB_ATOM_CARDINAL, 0, 1);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return -1;
+    const uint32_t desktop = *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return desktop == 0xFFFFFFFFu ? -1 : int(desktop);
+}
+
+void SetDesktop(QWindow* window, int desktop) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window || desktop < 0)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t netWmDesktop = Atom(connection, "_NET_WM_DESKTOP");
+    const auto value = uint32_t(desktop);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                        &value);
+    // A mapped window is the window manager's: it moves it on request.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = netWmDesktop;
+    message.data.data32[0] = value;
+    message.data.data32[1] = 1; // from a normal application
+    xcb_send_event(connection, 0, RootOf(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+} // namespace X11WindowState

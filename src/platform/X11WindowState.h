@@ -1,0 +1,26 @@
+#pragma once
+
+class QWindow;
+
+// The few window manager hints of the X11 desktop conventions that Qt gives
+// no API for, written on the program's own windows. Every function does
+// nothing on another platform.
+namespace X11WindowState {
+
+// Whether the application runs on the X11 backend.
+bool Available();
+
+// Adds "not in the task list" and "not in the pager" to the window's
+// _NET_WM_STATE. Only a window that is not mapped yet takes them this way:
+// Qt keeps the states that it finds there when it maps the window.
+void SkipTaskbarBeforeMapping(QWindow* window);
+
+// The workspace (_NET_WM_DESKTOP) that the window manager shows the window
+// on, or -1 when none is set or the window is on every workspace.
+int Desktop(const QWindow* window);
+
+// Asks for the window to be put on that workspace: set on a window that is
+// not mapped yet, and asked of the window manager once it is.
+void SetDesktop(QWindow* window, int desktop);
+
+} // namespace X11WindowState

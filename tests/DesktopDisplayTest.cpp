@@ -1,0 +1,201 @@
+#include "PrivateDisplay.h"
+#include "RealDisplay.h"
+#include "RunningProgram.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+// The program on real desktops that the test starts itself: a window manager
+// with its panel on a private X server, read with the desktop's own tools.
+namespace {
+
+using TDesktop = TPrivateDisplay::TDesktop;
+
+const QString MainTitle = QStringLiteral("Setup");
+const QString HelpTitle = QStringLiteral("Instructions for Settings utility");
+const QString PopupTitle = QStringLiteral("Communication Protocol");
+const QString AppId = QStringLiteral("org.pcicardsettings.PciCardSettings");
+
+QString Property(const QString& window, const QString& name) {
+    return QString::fromLocal8Bit(
+        RealDisplay::Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name}));
+}
+
+// A window id as xprop writes it in a property, such as "0xc00006".
+QString PlainId(const QString& window) {
+    return QStringLiteral("0x%1").arg(window.toULongLong(nullptr, 0), 0, 16);
+}
+
+int DesktopOf(const QString& window) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("= (\\d+)"))
+                                              .match(Property(window, QStringLiteral("_NET_WM_DESKTOP")));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QRect WorkArea() {
+    const QString area = QString::fromLocal8Bit(RealDisplay::Tool(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(area);
+    if (!match.hasMatch())
+        return {};
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+}
+
+// The window's outer rectangle as xwininfo -frame gives it: its frame
+// window's corner and its client size with the frame extents added.
+QRect FrameOf(const QString& window) {
+    return RealDisplay::WindowPlace(window).Outer();
+}
+
+bool Mapped(const QString& window) {
+    return RealDisplay::Viewable(window);
+}
+
+struct TDesktopCase {
+    std::string Name;
+    TDesktop Desktop;
+
+    friend void PrintTo(const TDesktopCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class DesktopDisplay : public ::testing::TestWithParam<TDesktopCase> {
+protected:
+    void TearDown() override {
+        if (!mainWindow.isEmpty())
+            RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
+        EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+    }
+
+    void ExpectOwnedByMainWindow(const QString& window) {
+        EXPECT_TRUE(Property(window, QStringLiteral("WM_TRANSIENT_FOR")).contains(PlainId(mainWindow)))
+            << Property(window, QStringLiteral("WM_TRANSIENT_FOR")).toStdString();
+        const QString states = Property(window, QStringLiteral("_NET_WM_STATE"));
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << states.toStdString();
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << states.toStdString();
+    }
+
+    void Minimize() {
+        RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), mainWindow});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Mapped(mainWindow); }, 10000));
+    }
+
+    void Restore() {
+        RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), mainWindow});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(mainWindow); }, 10000));
+    }
+
+    // Asks the window manager to maximize or restore the main window and
+    // waits until it has.
+    void SetMaximized(bool maximized) {
+        RealDisplay::Tool(QStringLiteral("wmctrl"),
+                          {QStringLiteral("-i"), QStringLiteral("-r"), mainWindow, QStringLiteral("-b"),
+                           (maximized ? QStringLiteral("add") : QStringLiteral("remove")) +
+                               QStringLiteral(",maximized_vert,maximized_horz")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return Property(mainWindow, QStringLiteral("_NET_WM_STATE"))
+                           .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) == maximized;
+            },
+            10000));
+    }
+
+    bool FrameInsideWorkArea() {
+        const QRect area = WorkArea();
+        return !area.isEmpty() && area.contains(FrameOf(mainWindow));
+    }
+
+    QString Describe() {
+        QString text;
+        QDebug(&text) << "frame" << FrameOf(mainWindow) << "work area" << WorkArea();
+        return text;
+    }
+
+    const TPrivateDisplay display{QSize(1366, 768), {}, GetParam().Desktop};
+    TRunningProgram program{QStringLiteral(SETTINGS_BINARY)};
+    QString mainWindow;
+};
+
+TEST_P(DesktopDisplay, OwnedWindowsGoWithTheMainWindow) {
+    mainWindow = program.WaitForWindow(MainTitle);
+    const QString help = program.WaitForWindow(HelpTitle);
+    ExpectOwnedByMainWindow(help);
+    const QString windowClass = Property(mainWindow, QStringLiteral("WM_CLASS"));
+    EXPECT_EQ(windowClass.count(AppId), 2) << windowClass.toStdString();
+
+    RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), mainWindow,
+                                                 QStringLiteral("-t"), QStringLiteral("1")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DesktopOf(mainWindow) == 1 && DesktopOf(help) == 1; }, 10000))
+        << "the help window stays on workspace " << DesktopOf(help);
+    RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), mainWindow,
+                                                 QStringLiteral("-t"), QStringLiteral("0")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DesktopOf(mainWindow) == 0; }, 10000));
+    RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("0")});
+
+    // Start begins the walk with the protocol's window, pinned.
+    RealDisplay::PressKeys(help, {QStringLiteral("Return")});
+    const QString popup = program.WaitForWindow(PopupTitle, 10000);
+    ExpectOwnedByMainWindow(popup);
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("Return")});
+    const QString shownHelp = program.WaitForWindow(HelpTitle, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(shownHelp) && Mapped(popup); }, 10000));
+
+    ASSERT_NO_FATAL_FAILURE(Minimize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Mapped(popup) && !Mapped(shownHelp); }, 10000))
+        << "a window of the program stays on the screen";
+    ASSERT_NO_FATAL_FAILURE(Restore());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Mapped(popup) && Mapped(shownHelp); }, 10000))
+        << "the popup or the help window does not come back";
+}
+
+TEST_P(DesktopDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
+    mainWindow = program.WaitForWindow(MainTitle);
+    const QString help = program.WaitForWindow(HelpTitle);
+    RealDisplay::CloseWindow(help);
+    const QString icon = QString::fromLocal8Bit(RealDisplay::Tool(
+        QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("100000000"), QStringLiteral("-id"),
+                                  mainWindow, QStringLiteral("_NET_WM_ICON")}));
+    for (const int size : {16, 32, 48, 256})
+        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size)))
+            << "no " << size << " pixel icon";
+
+    ASSERT_NO_FATAL_FAILURE(SetMaximized(false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameInsideWorkArea(); }, 10000)) << Describe().toStdString();
+
+    // While the window is maximized, a second panel down the left edge takes
+    // a strip off the work area that the window had when it was maximized.
+    ASSERT_NO_FATAL_FAILURE(SetMaximized(true));
+    const QRect before = WorkArea();
+    QTemporaryDir config;
+    QFile rc(config.filePath(QStringLiteral("tint2rc")));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("panel_items = C\npanel_position = center left vertical\npanel_size = 100% 60\n"
+             "strut_policy = follow_size\npanel_layer = top\n");
+    rc.close();
+    QProcess panel;
+    panel.start(QStringLiteral("tint2"), {QStringLiteral("-c"), rc.fileName()});
+    ASSERT_TRUE(panel.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea() != before && WorkArea().left() > 0; }, 10000))
+        << "the second panel reserves no strip";
+    ASSERT_NO_FATAL_FAILURE(SetMaximized(false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameInsideWorkArea(); }, 10000)) << Describe().toStdString();
+
+    // The panel goes: the restored window stays inside the larger area.
+    panel.terminate();
+    panel.waitForFinished();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea() == before; }, 10000));
+    EXPECT_TRUE(FrameInsideWorkArea()) << Describe().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopDisplay,
+                         ::testing::Values(TDesktopCase{"Xfce", TDesktop::Xfce},
+                                           TDesktopCase{"Metacity", TDesktop::Metacity}),
+                         [](const auto& info) { return info.param.Name; });
+
+} // namespace
