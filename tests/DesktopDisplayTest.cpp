@@ -81,6 +81,19 @@ protected:
         EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << states.toStdString();
     }
 
+    // An owned window keeps the ordinary frame, a sizable window that can be
+    // maximized. Minimizing is the window manager's call: xfwm4 and metacity
+    // minimize a transient window only together with its owner.
+    void ExpectOrdinaryFrame(const QString& window) {
+        const QString type = Property(window, QStringLiteral("_NET_WM_WINDOW_TYPE"));
+        EXPECT_TRUE(type.contains(QStringLiteral("= _NET_WM_WINDOW_TYPE_NORMAL"))) << type.toStdString();
+        const QString actions = Property(window, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+        for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                   "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE"})
+            EXPECT_TRUE(actions.contains(QLatin1String(action)))
+                << action << " not in " << actions.toStdString();
+    }
+
     void Minimize() {
         RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), mainWindow});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Mapped(mainWindow); }, 10000));
@@ -126,6 +139,7 @@ TEST_P(DesktopDisplay, OwnedWindowsGoWithTheMainWindow) {
     mainWindow = program.WaitForWindow(MainTitle);
     const QString help = program.WaitForWindow(HelpTitle);
     ExpectOwnedByMainWindow(help);
+    ExpectOrdinaryFrame(help);
     const QString windowClass = Property(mainWindow, QStringLiteral("WM_CLASS"));
     EXPECT_EQ(windowClass.count(AppId), 2) << windowClass.toStdString();
 

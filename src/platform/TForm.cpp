@@ -88,10 +88,13 @@ void TForm::setVisible(bool visible) {
 
 // Qt tells the window manager which window a window belongs to only for
 // dialogs and tool windows; a plain window becomes a dialog of the main
-// window before it is first shown.
+// window before it is first shown. It keeps the frame of an ordinary window,
+// minimize and maximize boxes included: the owner writes its type as an
+// ordinary window's before it is mapped.
 void TForm::BecomeOwnedWindow() {
     if (windowType() == Qt::Window)
-        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }
 
 void TForm::KeepFrameInWorkArea() {

@@ -57,7 +57,27 @@ void TOwnedWindows::TakeOwnership(QWidget* window) {
     if (!handle->transientParent())
         handle->setTransientParent(owner);
     X11WindowState::SkipTaskbarBeforeMapping(handle);
+    // A dialog only so that Qt names its owner; with minimize and maximize
+    // boxes it is an ordinary window to the window manager.
+    if (window->windowType() == Qt::Dialog && (window->windowFlags() & Qt::WindowMinMaxButtonsHint))
+        BecomeOrdinaryWindow(window);
     X11WindowState::SetDesktop(handle, X11WindowState::Desktop(owner));
+}
+
+// Window managers give a dialog of the active program the focus when it
+// maps; to them an ordinary window is a stranger that must not take it, so
+// the program asks for it, once the window is mapped.
+void TOwnedWindows::BecomeOrdinaryWindow(QWidget* window) {
+    X11WindowState::OrdinaryTypeBeforeMapping(window->windowHandle());
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            if (window->isVisible())
+                window->activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 // A drop-down menu is a window of its own and would take the desktop's font,

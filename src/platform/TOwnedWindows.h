@@ -30,6 +30,7 @@ public:
 
 private:
     void TakeOwnership(QWidget* window);
+    static void BecomeOrdinaryWindow(QWidget* window);
     void TakeMenuBarFont(QWidget* menu) const;
     void RestoreMainWindow();
     void MainWindowStateChanged(Qt::WindowStates old);

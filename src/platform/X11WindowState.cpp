@@ -71,6 +71,16 @@ void SkipTaskbarBeforeMapping(QWindow* window) {
     xcb_flush(connection);
 }
 
+void OrdinaryTypeBeforeMapping(QWindow* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window)
+        return;
+    const xcb_atom_t normal = Atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+                        Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &normal);
+    xcb_flush(connection);
+}
+
 int Desktop(const QWindow* window) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window)

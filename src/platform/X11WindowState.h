@@ -15,6 +15,11 @@ bool Available();
 // Qt keeps the states that it finds there when it maps the window.
 void SkipTaskbarBeforeMapping(QWindow* window);
 
+// Makes the window an ordinary one (_NET_WM_WINDOW_TYPE_NORMAL) to the
+// window manager, whatever type Qt wrote for it. Qt puts a type it finds on
+// the window first when it writes the type again, so the type stays.
+void OrdinaryTypeBeforeMapping(QWindow* window);
+
 // The workspace (_NET_WM_DESKTOP) that the window manager shows the window
 // on, or -1 when none is set or the window is on every workspace.
 int Desktop(const QWindow* window);

@@ -36,7 +36,8 @@ QString TBaudBaseLauncher::InstalledHelper() {
     // installed tree's, relative to the program's own folder. A program run
     // from the build tree finds the helper built beside it.
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString installed = QDir::cleanPath(programFolder.filePath(QStringLiteral(SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR)));
+    const QString installed =
+        QDir::cleanPath(programFolder.filePath(QStringLiteral(SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR)));
     const QString built = programFolder.filePath(QStringLiteral("pci-card-settings-baud-base"));
     return QFileInfo::exists(installed) || !QFileInfo::exists(built) ? installed : built;
 }
