@@ -88,10 +88,12 @@ floor_libraries=$(column "$samples/floor" 5)
 bare_frame=$(column "$samples/bare" 1)
 bare_kb=$(column "$samples/bare" 3)
 
-# instructions PROGRAM: the instructions of one whole start under callgrind.
+# instructions PROGRAM: the instructions of one whole start under callgrind,
+# of the program's own process (the first one valgrind names; Qt may start a
+# helper that callgrind counts apart).
 instructions() {
     timeout 300 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
-        awk '/Collected :/ { print $NF }'
+        awk '!first && /^==[0-9]+==/ { first = $1 } $1 == first && /Collected :/ { print $NF }'
 }
 echo "Counting the instructions of a start..." >&2
 program_instructions=$(instructions build-bench/bench/StartupProbe)
