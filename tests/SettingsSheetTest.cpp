@@ -8,6 +8,7 @@
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
+#include "sheet/PrintModuleLoader.h"
 #include "sheet/SheetCommands.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cups/cups.h>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -72,6 +75,7 @@ QStringList SettingsMenu(const TMainForm& form) {
 class SettingsSheetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        PrintModuleLoader::SetPlace(QStringLiteral(SETTINGS_PRINT_MODULE));
         SheetCommands::Install(form);
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
@@ -439,10 +443,48 @@ INSTANTIATE_TEST_SUITE_P(Pages, PrintPage,
                                            TPageCase{"LetterLandscape", "Letter", true, {792, 612}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The server's and the system's own words, asked for in this process and so
+// in the test's language, as they go into a sentence.
+QString InSentence(const char* text) {
+    QString reason = QString::fromUtf8(text).trimmed();
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason;
+}
+
+// Why the server refuses a job on queue, as it words it.
+QString JobRefusal(const QString& queue) {
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), "probe", 0, nullptr);
+    EXPECT_EQ(job, 0) << "the queue took a job";
+    return InSentence(cupsLastErrorString());
+}
+
+// Why the server cannot tell about queue, as it words it.
+QString QueueAbsence(const QString& queue) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+    EXPECT_EQ(dest, nullptr) << "the queue is there";
+    cupsFreeDests(dest ? 1 : 0, dest);
+    return InSentence(cupsLastErrorString());
+}
+
+// Why the server's socket cannot be reached, as the system words it.
+QString ConnectFailure() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    if (!http)
+        return QStringLiteral("no connection made");
+    const bool connected = httpReconnect2(http, 10000, nullptr) == 0;
+    const int error = httpError(http);
+    httpClose(http);
+    EXPECT_FALSE(connected) << "the server is there";
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 struct TRefusalCase {
     const char* Name;
     std::function<void(std::optional<TPrintServer>& server, const QString& queue)> Refuse;
-    const char* Reason; // as the server's library words it
+    // The reason as the message gives it, made of the server's or the
+    // system's words once the refusal is in place.
+    std::function<QString(const QString& queue)> Reason;
 };
 
 std::ostream& operator<<(std::ostream& out, const TRefusalCase& c) {
@@ -457,15 +499,17 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
     ShowAndWait();
     OpenPopup("ProtocolHighlight1");
     QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
+    QString reason;
     PrintWith([&](QPrintDialog* dialog) {
         GetParam().Refuse(server, Queue);
+        reason = GetParam().Reason(Queue);
         dialog->accept();
     });
+    ASSERT_FALSE(reason.isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(GetParam().Reason), Qt::CaseInsensitive))
-        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(reason)) << messages[0].toStdString() << " lacks " << reason.toStdString();
     if (server) {
         EXPECT_TRUE(server->JobFiles().isEmpty());
     }
@@ -481,12 +525,14 @@ INSTANTIATE_TEST_SUITE_P(
                      [](std::optional<TPrintServer>& server, const QString& queue) {
                          server->Reject(queue, QStringLiteral("Out of paper"));
                      },
-                     "is not accepting jobs (Out of paper)"},
+                     [](const QString& queue) { return JobRefusal(queue) + QStringLiteral(" (Out of paper)"); }},
         TRefusalCase{"PrinterGone",
                      [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
-                     "does not exist"},
+                     QueueAbsence},
         TRefusalCase{"ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
-                     "cannot be reached"}),
+                     [](const QString&) {
+                         return QStringLiteral("cannot be reached (%1)").arg(ConnectFailure());
+                     }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
