@@ -1,6 +1,7 @@
 #include "PdfFile.h"
 #include "PopupTestSupport.h"
 #include "PrintServer.h"
+#include "SocketProxy.h"
 
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -9,6 +10,7 @@
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/PrintModuleLoader.h"
+#include "sheet/PrintServerWait.h"
 #include "sheet/SheetCommands.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
@@ -22,7 +24,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
 #include <functional>
@@ -555,6 +561,225 @@ TEST_F(PrintFixture, WithoutAnyPrinterSaysSoAndPointsToSaving) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("No printer is set up"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Save Settings Sheet"))) << messages[0].toStdString();
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+}
+
+TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("pci-card-settings-print.so"));
+    PrintModuleLoader::SetPlace(missing);
+    FileCommand("&Print Settings Sheet...")->Action()->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("cannot be printed"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(missing)) << messages[0].toStdString();
+    EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+}
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* object, QEvent::Type type) : m_type(type) { object->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+std::string StatesText(const QList<int>& states) {
+    QStringList texts;
+    for (const int state : states)
+        texts << QString::number(state);
+    return texts.join(QStringLiteral(", ")).toStdString();
+}
+
+// A print server that stops answering, breaks off or is slow, with a wait
+// for its answers that a test can sit out, and a proxy between the program
+// and the server where a test needs the link to break or to be slow.
+class PrintFaultFixture : public PrintFixture {
+protected:
+    static constexpr std::chrono::milliseconds Wait{3000};
+
+    PrintFaultFixture() { PrintServerWait::SetWait(Wait); }
+    ~PrintFaultFixture() override { PrintServerWait::SetWait(std::chrono::milliseconds(0)); }
+
+    // The program's print server is the proxy to the tests' own.
+    TSocketProxy& UseProxy() {
+        proxy.emplace(server->Socket());
+        qputenv("CUPS_SERVER", proxy->Path().toLocal8Bit());
+        cupsSetServer(nullptr);
+        return *proxy;
+    }
+
+    // Runs step once, during the print, once its progress dialog shows.
+    void DuringProgress(const std::function<void(QProgressDialog*)>& step) {
+        m_look = [this, step] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible()) {
+                progressShown = true;
+                step(progress);
+            } else {
+                QTimer::singleShot(20, m_look);
+            }
+        };
+        QTimer::singleShot(0, m_look);
+    }
+
+    // Saves a picture of the progress dialog where SETTINGS_PRINT_PROGRESS_SHOTS names a folder.
+    static void Picture(QProgressDialog* progress, const char* name) {
+        if (qEnvironmentVariableIsSet("SETTINGS_PRINT_PROGRESS_SHOTS"))
+            progress->grab().save(QDir(qEnvironmentVariable("SETTINGS_PRINT_PROGRESS_SHOTS"))
+                                      .filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    // Whether the server made a job and ends with each of its jobs
+    // cancelled: the print got as far as a job, and the program cancelled it
+    // rather than leaving it for the server to abort or keep.
+    bool EveryJobCancelled() const {
+        return QTest::qWaitFor(
+            [this] {
+                const QList<int> states = server->JobStates();
+                return !states.isEmpty() &&
+                       std::all_of(states.begin(), states.end(), [](int state) { return state == IPP_JSTATE_CANCELED; });
+            },
+            20000);
+    }
+
+    std::optional<TSocketProxy> proxy;
+    bool progressShown = false;
+
+private:
+    std::function<void()> m_look;
+};
+
+// The server stops once the print dialog is closed: the window goes on
+// repainting and the progress dialog takes keys and shows how long the server
+// has been silent; after the wait one message names the printer and says
+// that the server does not answer; once the server goes on, it holds no job
+// of that print and takes the next one.
+TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitWhileTheWindowGoesOn) {
+    ShowAndWait();
+    EventCounter paints(&form, QEvent::Paint);
+    QElapsedTimer waited;
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_EQ(progress->parentWidget(), &form);
+        EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+        const int painted = paints.Count;
+        form.update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > painted; }, 10000)) << "the window did not repaint";
+        QWidget* focus = progress->focusWidget() ? progress->focusWidget() : progress;
+        EventCounter keys(focus, QEvent::KeyPress);
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(keys.Count, 1) << "the progress dialog took no key";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->labelText().contains(QStringLiteral("not answered")); },
+                                    10000))
+            << progress->labelText().toStdString();
+        Picture(progress, "hung");
+    });
+    // Qt's print dialog asks the server about the printer as it is accepted.
+    PrintWith([&](QPrintDialog* dialog) {
+        dialog->accept();
+        server->Stop();
+        waited.start();
+    });
+    EXPECT_TRUE(progressShown);
+    EXPECT_GE(waited.elapsed(), Wait.count()) << "the message came before the wait was over";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+
+    server->Continue();
+    messages.clear();
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    EXPECT_EQ(server->Jobs().size(), 1) << "the stopped print left a job";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server->ActiveJobs().isEmpty(); }, 20000));
+}
+
+// The link breaks in the middle of the upload: the message gives the
+// system's reason, never "Success", and the job that was made is cancelled.
+TEST_F(PrintFaultFixture, ALinkThatBreaksDuringTheUploadNamesTheSystemsReasonAndLeavesNoJob) {
+    UseProxy().BreakAfter(96 * 1024);
+    ShowAndWait();
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_EQ(proxy->Broken(), 1) << "the upload never came to the break";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
+        << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QString::fromLocal8Bit(std::strerror(0)))) << messages[0].toStdString();
+    const QStringList reasons = {QString::fromLocal8Bit(std::strerror(EPIPE)),
+                                 QString::fromLocal8Bit(std::strerror(ECONNRESET))};
+    EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const QString& r) { return messages[0].contains(r); }))
+        << messages[0].toStdString() << " names none of " << reasons.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
+}
+
+// Over a slow link the progress dialog shows how much of the sheet has gone;
+// the sheet arrives whole.
+TEST_F(PrintFaultFixture, ASlowLinkShowsTheUploadGoingAndPrintsTheWholeSheet) {
+    UseProxy().SetRate(160 * 1024);
+    ShowAndWait();
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+        EXPECT_GT(progress->maximum(), progress->value());
+        EXPECT_TRUE(progress->labelText().contains(QStringLiteral("\"%1\"").arg(Queue)))
+            << progress->labelText().toStdString();
+        Picture(progress, "slow");
+    });
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    EXPECT_EQ(PdfFile::Pages(server->JobFiles().constFirst()), 1);
+}
+
+// Cancel in the progress dialog (Escape) ends the print with no message and
+// no job left.
+TEST_F(PrintFaultFixture, CancelInTheProgressDialogLeavesNoJob) {
+    UseProxy().SetRate(32 * 1024);
+    ShowAndWait();
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+    });
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
+}
+
+// A queue's reason holds markup: the message box shows it as plain text,
+// every character as it is.
+TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {
+    const QString markup = QStringLiteral("<h1 style=\"color:red\">CALL</h1><img src=\"x.png\">");
+    server->Reject(Queue, markup);
+    TApplication::SetMessageBoxHandler(nullptr);
+    ShowAndWait();
+    std::optional<Qt::TextFormat> format;
+    QString text;
+    std::function<void()> look = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            text = box->text();
+            box->accept();
+        } else {
+            QTimer::singleShot(20, look);
+        }
+    };
+    PrintWith([&](QPrintDialog* dialog) {
+        QTimer::singleShot(0, look);
+        dialog->accept();
+    });
+    ASSERT_TRUE(format) << "no message box";
+    EXPECT_EQ(*format, Qt::PlainText);
+    EXPECT_TRUE(text.contains(markup)) << text.toStdString();
 }
 
 // "Print to File" in the dialog writes the page chosen there into the file.

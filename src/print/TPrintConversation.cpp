@@ -166,14 +166,15 @@ QString TPrintConversation::CreateJob() {
 
 QString TPrintConversation::Upload() {
     Enter(TPhase::Sending);
-    if (cupsStartDocument(m_http, m_request.Queue.constData(), m_job, m_request.Title.constData(), CUPS_FORMAT_PDF,
-                          1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(m_http, m_request.Queue.constData(), m_job, m_request.Title.constData(),
+                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
         return Reason(errno);
     for (qsizetype sent = 0; sent < m_request.Pdf.size();) {
         if (Abandoned())
             return {};
         const qsizetype chunk = std::min(ChunkBytes, m_request.Pdf.size() - sent);
-        const http_status_t status = cupsWriteRequestData(m_http, m_request.Pdf.constData() + sent, size_t(chunk));
+        const http_status_t status =
+            cupsWriteRequestData(m_http, m_request.Pdf.constData() + sent, size_t(chunk));
         const int error = errno;
         if (status != HTTP_STATUS_CONTINUE)
             return Reason(error);
@@ -204,7 +205,9 @@ QString TPrintConversation::Reason(int errnoAfter) const {
             return SystemReason(error);
     const http_status_t status = m_http ? httpGetStatus(m_http) : HTTP_STATUS_ERROR;
     if (status >= HTTP_STATUS_BAD_REQUEST)
-        return QStringLiteral("the print server answered %1 (%2)").arg(int(status)).arg(InSentence(httpStatus(status)));
+        return QStringLiteral("the print server answered %1 (%2)")
+            .arg(int(status))
+            .arg(InSentence(httpStatus(status)));
     return QStringLiteral("the print server closed the connection without an answer");
 }
 
@@ -214,8 +217,8 @@ QString TPrintConversation::WithStateMessage(const QString& reason) const {
     if (Abandoned())
         return reason;
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     m_request.Queue.constData());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", m_request.Queue.constData());
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
@@ -223,7 +226,8 @@ QString TPrintConversation::WithStateMessage(const QString& reason) const {
     ipp_t* response = cupsDoRequest(m_http, request, "/");
     ipp_attribute_t* attribute =
         response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr;
-    const QString message = attribute ? QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed() : QString();
+    const QString message =
+        attribute ? QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed() : QString();
     ippDelete(response);
     return message.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, message);
 }
@@ -233,8 +237,9 @@ QString TPrintConversation::WithStateMessage(const QString& reason) const {
 void TPrintConversation::CancelJob() const {
     const Clock::time_point end = Clock::now() + CancelTries;
     while (Clock::now() < end) {
-        http_t* http = httpConnect2(m_request.Server.constData(), m_request.Port, nullptr, AF_UNSPEC,
-                                    static_cast<http_encryption_t>(m_request.Encryption), 1, CancelWaitMs, nullptr);
+        http_t* http =
+            httpConnect2(m_request.Server.constData(), m_request.Port, nullptr, AF_UNSPEC,
+                         static_cast<http_encryption_t>(m_request.Encryption), 1, CancelWaitMs, nullptr);
         bool done = false;
         if (http) {
             httpSetTimeout(http, CancelWaitMs / 1000.0, GiveUpWaiting, nullptr);

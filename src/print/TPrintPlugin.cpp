@@ -47,9 +47,10 @@ void TPrintPlugin::Print(const TPrintHost& host) {
         return;
     // The page is what the user chose in the dialog: paper and orientation.
     // Printing to a file writes it whole or not at all, as saving does.
-    const QString failure = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-                                ? host.WriteFile(printer.outputFileName(), printer.pageLayout())
-                                : SendToServer(host, printer);
+    const QString failure =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+            ? host.WriteFile(printer.outputFileName(), printer.pageLayout())
+            : SendToServer(host, printer);
     if (!failure.isEmpty())
         host.Tell(failure, QMessageBox::Warning);
 }

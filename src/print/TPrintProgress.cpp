@@ -13,7 +13,7 @@ using std::chrono::seconds;
 // How often the window asks the conversation how far it is.
 constexpr std::chrono::milliseconds Poll{50};
 // How long the server may be silent before the dialog says so.
-constexpr seconds SilenceShown{2};
+constexpr seconds SilenceShown{1};
 
 int Kilobytes(qint64 bytes) {
     return int((bytes + 1023) / 1024);
@@ -107,8 +107,9 @@ QString TPrintProgress::Label(const TPrintConversation::TProgress& progress) con
     }
     const seconds silent = duration_cast<seconds>(Clock::now() - progress.LastHeard);
     if (silent >= SilenceShown)
-        label += QStringLiteral("\n\nThe print server has not answered for %1 s; the print ends after %2 s without "
-                                "an answer.")
+        label += QStringLiteral(
+                     "\n\nThe print server has not answered for %1 s; the print ends after %2 s without "
+                     "an answer.")
                      .arg(silent.count())
                      .arg(std::max<qint64>(1, duration_cast<seconds>(m_wait).count()));
     return label;

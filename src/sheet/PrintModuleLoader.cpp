@@ -26,7 +26,8 @@ QStringList Places() {
     const QDir folder(QCoreApplication::applicationDirPath());
     const QString file = QStringLiteral(SETTINGS_PRINT_MODULE_FILE);
     return {folder.filePath(file),
-            QDir::cleanPath(folder.filePath(QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER) + u'/' + file))};
+            QDir::cleanPath(
+                folder.filePath(QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER) + u'/' + file))};
 }
 
 TPrintModule* Module(QString& failure) {

@@ -3,10 +3,10 @@
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
-#include "sheet/SheetFile.h"
-#include "sheet/SheetOptions.h"
 #include "sheet/PrintModuleLoader.h"
 #include "sheet/PrintServerWait.h"
+#include "sheet/SheetFile.h"
+#include "sheet/SheetOptions.h"
 #include "sheet/TPrintModule.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
@@ -74,7 +74,8 @@ void Save(TMainForm& form) {
     MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst()); !failure.isEmpty())
+    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst());
+        !failure.isEmpty())
         Fail(failure);
 }
 

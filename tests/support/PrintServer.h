@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QList>
-#include <QProcess>
 
 // A print server of the test's own: the system's cupsd with a configuration
 // folder of its own, reached through a Unix socket in that folder, so that
@@ -42,6 +42,8 @@ public:
     // printing). Asked on the server's own socket.
     QList<int> Jobs() const;
     QList<int> ActiveJobs() const;
+    // The states of all its jobs, as IPP numbers them (7 is "canceled").
+    QList<int> JobStates() const;
 
     // The files of the jobs the server has taken, oldest first.
     QStringList JobFiles() const;
@@ -52,7 +54,8 @@ public:
 private:
     void Admin(const QString& tool, const QStringList& arguments) const;
     void WriteConfiguration() const;
-    QList<int> JobsOf(int which) const;
+    // The number (or, with states, the state) of each job of which.
+    QList<int> JobsOf(int which, bool states = false) const;
 
     QTemporaryDir m_root;
     QProcess m_daemon;

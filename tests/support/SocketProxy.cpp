@@ -66,7 +66,8 @@ struct TSocketProxy::TLink {
 TSocketProxy::TSocketProxy(const QString& upstream) : m_upstream(upstream) {
     m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un address = Address(Path());
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (m_listener < 0 ||
+        ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(m_listener, 16) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("the proxy cannot listen: ") + std::strerror(errno));
     m_thread = std::thread([this] { Run(); });
@@ -91,7 +92,8 @@ void TSocketProxy::Run() {
         const int rate = m_rate;
         for (TLink& link : links) {
             const Clock::time_point now = Clock::now();
-            link.Budget = std::min(rate / 10.0, link.Budget + rate * std::chrono::duration<double>(now - link.Refilled).count());
+            link.Budget = std::min(
+                rate / 10.0, link.Budget + rate * std::chrono::duration<double>(now - link.Refilled).count());
             link.Refilled = now;
             const bool mayRead = rate == 0 || link.Budget >= 1;
             polled.push_back({link.Client, short(mayRead ? POLLIN : 0), 0});
@@ -101,6 +103,16 @@ void TSocketProxy::Run() {
             return;
         if (polled[0].revents)
             break;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const short fromClient = polled[2 + 2 * i].revents;
+            const short fromServer = polled[3 + 2 * i].revents;
+            TLink& link = links[i];
+            if ((fromClient && !Pass(link, rate)) || (fromServer && !Pass(link, -1)))
+                link.Close();
+        }
+        links.erase(
+            std::remove_if(links.begin(), links.end(), [](const TLink& link) { return link.Client < 0; }),
+            links.end());
         if (polled[1].revents & POLLIN) {
             TLink link;
             link.Client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -111,15 +123,6 @@ void TSocketProxy::Run() {
             else
                 link.Close();
         }
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            const short fromClient = polled[2 + 2 * i].revents;
-            const short fromServer = polled[3 + 2 * i].revents;
-            TLink& link = links[i];
-            if ((fromClient && !Pass(link, rate)) || (fromServer && !Pass(link, -1)))
-                link.Close();
-        }
-        links.erase(std::remove_if(links.begin(), links.end(), [](const TLink& link) { return link.Client < 0; }),
-                    links.end());
     }
     for (TLink& link : links)
         link.Close();
