@@ -19,13 +19,13 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -515,7 +515,8 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(reason)) << messages[0].toStdString() << " lacks " << reason.toStdString();
+    EXPECT_TRUE(messages[0].contains(reason))
+        << messages[0].toStdString() << " lacks " << reason.toStdString();
     if (server) {
         EXPECT_TRUE(server->JobFiles().isEmpty());
     }
@@ -527,18 +528,19 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedPrint,
     ::testing::Values(
-        TRefusalCase{"QueueNotAcceptingJobs",
-                     [](std::optional<TPrintServer>& server, const QString& queue) {
-                         server->Reject(queue, QStringLiteral("Out of paper"));
-                     },
-                     [](const QString& queue) { return JobRefusal(queue) + QStringLiteral(" (Out of paper)"); }},
-        TRefusalCase{"PrinterGone",
-                     [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
-                     QueueAbsence},
-        TRefusalCase{"ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
-                     [](const QString&) {
-                         return QStringLiteral("cannot be reached (%1)").arg(ConnectFailure());
-                     }}),
+        TRefusalCase{
+            "QueueNotAcceptingJobs",
+            [](std::optional<TPrintServer>& server, const QString& queue) {
+                server->Reject(queue, QStringLiteral("Out of paper"));
+            },
+            [](const QString& queue) { return JobRefusal(queue) + QStringLiteral(" (Out of paper)"); }},
+        TRefusalCase{
+            "PrinterGone",
+            [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
+            QueueAbsence},
+        TRefusalCase{
+            "ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
+            [](const QString&) { return QStringLiteral("cannot be reached (%1)").arg(ConnectFailure()); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
@@ -644,8 +646,9 @@ protected:
         return QTest::qWaitFor(
             [this] {
                 const QList<int> states = server->JobStates();
-                return !states.isEmpty() &&
-                       std::all_of(states.begin(), states.end(), [](int state) { return state == IPP_JSTATE_CANCELED; });
+                return !states.isEmpty() && std::all_of(states.begin(), states.end(), [](int state) {
+                    return state == IPP_JSTATE_CANCELED;
+                });
             },
             20000);
     }
@@ -671,13 +674,14 @@ TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitW
         EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
         const int painted = paints.Count;
         form.update();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > painted; }, 10000)) << "the window did not repaint";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > painted; }, 10000))
+            << "the window did not repaint";
         QWidget* focus = progress->focusWidget() ? progress->focusWidget() : progress;
         EventCounter keys(focus, QEvent::KeyPress);
         QTest::keyClick(progress->windowHandle(), Qt::Key_Tab);
         EXPECT_EQ(keys.Count, 1) << "the progress dialog took no key";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->labelText().contains(QStringLiteral("not answered")); },
-                                    10000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return progress->labelText().contains(QStringLiteral("not answered")); }, 10000))
             << progress->labelText().toStdString();
         Picture(progress, "hung");
     });
@@ -716,7 +720,8 @@ TEST_F(PrintFaultFixture, ALinkThatBreaksDuringTheUploadNamesTheSystemsReasonAnd
     EXPECT_FALSE(messages[0].contains(QString::fromLocal8Bit(std::strerror(0)))) << messages[0].toStdString();
     const QStringList reasons = {QString::fromLocal8Bit(std::strerror(EPIPE)),
                                  QString::fromLocal8Bit(std::strerror(ECONNRESET))};
-    EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const QString& r) { return messages[0].contains(r); }))
+    EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(),
+                            [&](const QString& r) { return messages[0].contains(r); }))
         << messages[0].toStdString() << " names none of " << reasons.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
 }

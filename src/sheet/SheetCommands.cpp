@@ -74,8 +74,7 @@ void Save(TMainForm& form) {
     MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst());
-        !failure.isEmpty())
+    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst()); !failure.isEmpty())
         Fail(failure);
 }
 

@@ -38,10 +38,9 @@ TPrintServer::TPrintServer() {
         Fail(QStringLiteral("no folder for the print server"));
     // cupsd runs its helpers as User and checks that its folders are theirs
     // to read; root runs them as the system's printing user.
-    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                             QFileDevice::ExeOther);
+    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
     for (const char* folder : {"spool", "cache", "state", "tmp", "log"})
         QDir(m_root.path()).mkpath(QLatin1String(folder));
     WriteConfiguration();
@@ -56,8 +55,7 @@ TPrintServer::TPrintServer() {
     while (!QFile::exists(Socket()) && !deadline.hasExpired() && m_daemon.state() == QProcess::Running)
         QThread::msleep(20);
     if (!QFile::exists(Socket()))
-        Fail(QStringLiteral("cupsd did not open its socket; its log is in ") +
-             m_root.filePath(QStringLiteral("log")));
+        Fail(QStringLiteral("cupsd did not open its socket; its log is in ") + m_root.filePath(QStringLiteral("log")));
 }
 
 TPrintServer::~TPrintServer() {
@@ -97,9 +95,8 @@ void TPrintServer::WriteConfiguration() const {
     WriteFile(m_root.filePath(QStringLiteral("cupsd.conf")),
               {QStringLiteral("Listen ") + Socket(), QStringLiteral("LogLevel warn"),
                QStringLiteral("PreserveJobFiles Yes"), QStringLiteral("WebInterface No"),
-               QStringLiteral("Browsing No"), QStringLiteral("<Location />"),
-               QStringLiteral("  Order allow,deny"), QStringLiteral("  Allow all"),
-               QStringLiteral("</Location>")});
+               QStringLiteral("Browsing No"), QStringLiteral("<Location />"), QStringLiteral("  Order allow,deny"),
+               QStringLiteral("  Allow all"), QStringLiteral("</Location>")});
 }
 
 void TPrintServer::Admin(const QString& tool, const QStringList& arguments) const {
@@ -108,17 +105,15 @@ void TPrintServer::Admin(const QString& tool, const QStringList& arguments) cons
     environment.insert(QStringLiteral("CUPS_SERVER"), Socket());
     process.setProcessEnvironment(environment);
     process.start(SbinTool(tool), arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         Fail(tool + QStringLiteral(" ") + arguments.join(u' ') + QStringLiteral(" failed: ") +
              QString::fromLocal8Bit(process.readAllStandardError()));
 }
 
 void TPrintServer::AddQueue(const QString& name) {
     // A raw queue on the null device: the job's file stays in the spool as sent.
-    Admin(QStringLiteral("lpadmin"),
-          {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-           QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")});
+    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                      QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")});
     Admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
 }
 
