@@ -17,14 +17,16 @@ QSet<QString> Libraries(const QString& file) {
     EXPECT_TRUE(ldd.waitForFinished(30000));
     EXPECT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().constData();
     QSet<QString> names;
-    for (const QString& line : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& line :
+         QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         names.insert(line.trimmed().section(u' ', 0, 0));
     return names;
 }
 
 bool ListsPrinting(const QSet<QString>& libraries) {
     return std::any_of(libraries.begin(), libraries.end(), [](const QString& name) {
-        return name.startsWith(QLatin1String("libcups")) || name.startsWith(QLatin1String("libQt6PrintSupport"));
+        return name.startsWith(QLatin1String("libcups")) ||
+               name.startsWith(QLatin1String("libQt6PrintSupport"));
     });
 }
 
@@ -48,7 +50,8 @@ TEST(PrintModule, TheProgramLinksNoPrintingAndTheModuleDoes) {
 // The start-up benchmark's probe runs the program's own entry, so it links
 // what the program links, no more and no less.
 TEST(PrintModule, TheStartupProbeLinksWhatTheProgramLinks) {
-    EXPECT_EQ(Listed(Libraries(QStringLiteral(STARTUP_PROBE))), Listed(Libraries(QStringLiteral(SETTINGS_BINARY))));
+    EXPECT_EQ(Listed(Libraries(QStringLiteral(STARTUP_PROBE))),
+              Listed(Libraries(QStringLiteral(SETTINGS_BINARY))));
 }
 
 // The module is looked for only at absolute places in or below the

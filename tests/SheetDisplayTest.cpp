@@ -124,7 +124,8 @@ TEST(SheetDisplay, PrintOnAPrintServersQueueAndBeToldWhenItRefuses) {
     ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
     const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
-    EXPECT_FALSE(MapsPrintServerLibrary(program.ProcessId())) << "the print server's library is loaded at start";
+    EXPECT_FALSE(MapsPrintServerLibrary(program.ProcessId()))
+        << "the print server's library is loaded at start";
 
     PrintFromTheFileMenu(program, mainWindow);
     ASSERT_TRUE(server.WaitForJobs(1)) << "no job arrived";

@@ -4,6 +4,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -39,8 +41,12 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
     dialog.hide();
 
     QEventLoop loop;
-    TEnd end = TEnd::Taken;
+    std::optional<TEnd> end;
+    // The first end counts: the dialog's own event processing may deliver
+    // another before the loop returns.
     const auto finish = [&](TEnd how) {
+        if (end)
+            return;
         end = how;
         loop.quit();
     };
@@ -56,6 +62,8 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (end)
+            return;
         const TPrintConversation::TProgress progress = conversation->Progress();
         if (progress.Phase == TPrintConversation::TPhase::Done) {
             m_failure = progress.Failure;
@@ -71,7 +79,7 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
     poll.start(Poll);
     loop.exec();
     dialog.hide();
-    return end;
+    return end.value_or(TEnd::Cancelled);
 }
 
 void TPrintProgress::Show(QProgressDialog& dialog, const TPrintConversation::TProgress& progress) const {
