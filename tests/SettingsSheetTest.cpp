@@ -565,6 +565,25 @@ TEST_F(PrintFixture, WithoutAnyPrinterSaysSoAndPointsToSaving) {
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
 }
 
+// The sheet goes to the server from memory: a temporary folder where no file
+// can be made changes nothing, and the job is the whole sheet.
+TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
+    const std::optional<QByteArray> temporary =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", "/dev/null/no-folder");
+    ShowAndWait();
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    if (temporary)
+        qputenv("TMPDIR", *temporary);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    const QString job = server->JobFiles().constFirst();
+    EXPECT_EQ(PdfFile::Pages(job), 1);
+    EXPECT_TRUE(PdfFile::Text(job).contains(QStringLiteral("factory."))) << "the table's last line is not in the job";
+}
+
 TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
     ShowAndWait();
     QTemporaryDir folder;
