@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 source scripts/display.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_locales "${TEST_LOCALES[@]}"
 
 source scripts/sanitizer-env.sh
 

@@ -187,6 +187,7 @@ private:
             m_helpShown = true;
             StartupTrace::ReportMoment("help");
             StartupTrace::ReportPeakMemory();
+            StartupTrace::ReportLibraries();
             QTimer::singleShot(0, this, &QApplication::quit);
         }
     }

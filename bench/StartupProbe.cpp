@@ -1,10 +1,13 @@
-// The program as it starts, with probes: the same entry as the program's own
-// (application object, main window from its description, shown maximized,
-// message loop), reporting the first frame in which the board photograph and
-// every highlight ring are painted, then the moment the help window is on the
-// screen with the peak memory at that moment, and then ending.
+// The program as it starts, with probes: the program's own entry
+// (ProgramEntry::Run: command line, application object, main window from its
+// description with the File menu's sheet commands, shown maximized, message
+// loop) with an application object that watches its events. It reports the
+// first frame in which the board photograph and every highlight ring are
+// painted, then the moment the help window is on the screen with the peak
+// memory and the mapped libraries at that moment, and then ends.
 #include "StartupTrace.h"
 
+#include "ProgramEntry.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/THelpForm.h"
@@ -13,6 +16,8 @@
 #include "template/TMainForm.h"
 
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -43,6 +48,7 @@ private:
             m_helpShown = true;
             StartupTrace::ReportMoment("help");
             StartupTrace::ReportPeakMemory();
+            StartupTrace::ReportLibraries();
             QTimer::singleShot(0, this, &QApplication::quit);
         }
     }
@@ -65,9 +71,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    ProbeApplication app(argc, argv);
-    TMainForm mainForm;
-    app.form = &mainForm;
-    mainForm.ShowMaximized();
-    return TApplication::exec();
+    ProgramEntry::TEntryHooks hooks;
+    hooks.MakeApplication = [](int& count, char** arguments) {
+        return std::make_unique<ProbeApplication>(count, arguments);
+    };
+    hooks.MainFormReady = [](TApplication& app, TMainForm& form) {
+        static_cast<ProbeApplication&>(app).form = &form;
+    };
+    return ProgramEntry::Run(argc, argv, hooks);
 }

@@ -1,6 +1,7 @@
 #include "StartupTrace.h"
 
 #include <QFile>
+#include <QSet>
 #include <QWindow>
 
 #include <chrono>
@@ -25,6 +26,20 @@ void ReportPeakMemory() {
             std::fflush(stdout);
         }
     }
+}
+
+void ReportLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QSet<QByteArray> libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.indexOf(".so", path) >= 0)
+            libraries.insert(line.mid(path));
+    }
+    std::printf("libraries %lld\n", static_cast<long long>(libraries.size()));
+    std::fflush(stdout);
 }
 
 bool PaintedFrame(const QObject* receiver, const QEvent* event, const QWindow* window) {

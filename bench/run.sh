@@ -13,17 +13,24 @@
 #               (medians of 10 repetitions, wall time)
 #   photograph  decode and stretch to 600 x 542, beside libjpeg-turbo's plain
 #               decode of the same stream (medians of 10 repetitions, CPU time)
+#   instructions
+#               the instructions of a whole start, to the help window and the
+#               end, beside the plain program (callgrind's count, one run each:
+#               the count hardly varies)
+# Beside the ratios it prints the shared libraries of the program, of the
+# start-up probe and of the plain program: as ldd lists them, and as mapped
+# in the process when the help window is on the screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/display.sh
 # libqt6gui6 ships Qt's JPEG reader, which the plain program decodes the photograph with.
-ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox
+ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox valgrind
 export LC_ALL=C
 RUNS=${RUNS:-15}
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSETTINGS_BUILD_BENCH=ON -DSETTINGS_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j2 --target StartupProbe PlainQtFloor BareWindow ProgramBench >/dev/null
+cmake --build build-bench -j2 --target Settings StartupProbe PlainQtFloor BareWindow ProgramBench >/dev/null
 
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
@@ -33,8 +40,9 @@ start_display
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# start_once PROGRAM OUT: one start; appends "frame_ms help_ms frame_kB help_kB"
-# to OUT (help fields "-" for the bare window, which has no help window).
+# start_once PROGRAM OUT: one start; appends "frame_ms help_ms frame_kB help_kB
+# libraries" to OUT (help fields "-" for the bare window, which has no help
+# window).
 start_once() {
     local start output
     start=${EPOCHREALTIME/./}
@@ -43,7 +51,9 @@ start_once() {
         $1 == "frame" { frame = ($2 - start) / 1000 }
         $1 == "help"  { help = ($2 - start) / 1000 }
         $1 == "rss"   { rss[++n] = $2 }
-        END { printf "%.1f %s %d %s\n", frame, (help == "" ? "-" : sprintf("%.1f", help)), rss[1], (n > 1 ? rss[2] : "-") }
+        $1 == "libraries" { libraries = $2 }
+        END { printf "%.1f %s %d %s %s\n", frame, (help == "" ? "-" : sprintf("%.1f", help)), rss[1], (n > 1 ? rss[2] : "-"),
+                     (libraries == "" ? "-" : libraries) }
     ' <<<"$output" >>"$2"
 }
 
@@ -73,8 +83,23 @@ floor_frame=$(column "$samples/floor" 1)
 floor_help=$(column "$samples/floor" 2)
 floor_frame_kb=$(column "$samples/floor" 3)
 floor_help_kb=$(column "$samples/floor" 4)
+libraries=$(column "$samples/program" 5)
+floor_libraries=$(column "$samples/floor" 5)
 bare_frame=$(column "$samples/bare" 1)
 bare_kb=$(column "$samples/bare" 3)
+
+# instructions PROGRAM: the instructions of one whole start under callgrind,
+# of the program's own process (the first one valgrind names; Qt may start a
+# helper that callgrind counts apart).
+instructions() {
+    timeout 300 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+        awk '!first && /^==[0-9]+==/ { first = $1 } $1 == first && /Collected :/ { print $NF }'
+}
+echo "Counting the instructions of a start..." >&2
+program_instructions=$(instructions build-bench/bench/StartupProbe)
+floor_instructions=$(instructions build-bench/bench/PlainQtFloor)
+# ldd_count PROGRAM: the shared libraries ldd lists for it.
+ldd_count() { ldd "$1" | grep -c '=> /\|^\s*/'; }
 
 echo "Running the in-process benchmarks..." >&2
 # The repetitions of all benchmarks run in a random interleaved order, so that
@@ -100,10 +125,14 @@ printf '%-34s %6s   %s\n' "Start-up to the help window" \
     "$(ratio "$(less_delay "$help")" "$(less_delay "$floor_help")")" \
     "<= 1.1  ($help ms / $floor_help ms, each less 100 ms)"
 printf '%-34s %6s   %s\n' "Peak memory at the first frame" "$(ratio "$frame_kb" "$floor_frame_kb")" \
-    "<= 1.1  ($frame_kb kB / $floor_frame_kb kB)"
+    "<= 1.05 ($frame_kb kB / $floor_frame_kb kB)"
 printf '%-34s %6s   %s\n' "Peak memory at the help window" "$(ratio "$help_kb" "$floor_help_kb")" \
-    "<= 1.1  ($help_kb kB / $floor_help_kb kB)"
+    "<= 1.05 ($help_kb kB / $floor_help_kb kB)"
+printf '%-34s %6s   %s\n' "Instructions of a whole start" "$(ratio "$program_instructions" "$floor_instructions")" \
+    "<= 1.05 ($program_instructions / $floor_instructions)"
 printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$plain_hover")" \
     "<= 1.1  ($hover us / $plain_hover us)"
 printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
 printf '%-34s %6s   %s\n' "Bare Qt window (no target)" "" "first frame $bare_frame ms, $bare_kb kB"
+printf '%-34s %6s   %s\n' "Shared libraries (no target)" "" \
+    "ldd: program $(ldd_count build-bench/Settings), probe $(ldd_count build-bench/bench/StartupProbe), plain $(ldd_count build-bench/bench/PlainQtFloor); mapped at the help window: probe $libraries, plain $floor_libraries"

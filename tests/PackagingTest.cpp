@@ -252,6 +252,17 @@ TEST_F(InstallTest, PolkitActionNamesTheInstalledHelper) {
     ExpectActionForHelper(Installed(ActionFile), Installed(HelperPath));
 }
 
+// The print module lies where the installed program looks for it: in its
+// library folder, found from the program's own folder.
+TEST_F(InstallTest, PrintModuleLiesWhereTheInstalledProgramLooksForIt) {
+    const QString module = QDir::cleanPath(
+        Installed(QStringLiteral("bin/")) +
+        QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER "/" SETTINGS_PRINT_MODULE_FILE));
+    EXPECT_EQ(module, Installed(QStringLiteral(SETTINGS_PRINT_MODULE_DIR "/" SETTINGS_PRINT_MODULE_FILE)));
+    ASSERT_TRUE(QFileInfo(module).isFile()) << module.toStdString();
+    EXPECT_TRUE(RunTool(QStringLiteral("file"), {module}).contains(QLatin1String(", stripped")));
+}
+
 TEST_F(InstallTest, InstalledProgramRunsOnTheRealDisplay) {
     ExpectRunsLikeTheBuildTree(Installed(QStringLiteral("bin/") + ExecutableName));
 }
@@ -403,7 +414,8 @@ TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
                             QStringLiteral("usr/share/man/man1/") + ExecutableName + QStringLiteral(".1.gz"),
                             QStringLiteral("usr/share/doc/") + ExecutableName + QStringLiteral("/copyright"),
                             QStringLiteral("usr/share/doc/") + ExecutableName +
-                                QStringLiteral("/changelog.gz")};
+                                QStringLiteral("/changelog.gz"),
+                            QStringLiteral("usr/" SETTINGS_PRINT_MODULE_DIR "/" SETTINGS_PRINT_MODULE_FILE)};
     for (const int size : IconSizes)
         expected << QStringLiteral("usr/") + IconPath(size);
     expected << QStringLiteral("usr/") + HelperPath << QStringLiteral("usr/") + ActionFile;

@@ -2,6 +2,7 @@
 #include "PdfFile.h"
 #include "PopupTestSupport.h"
 #include "PrintServer.h"
+#include "SocketProxy.h"
 
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -9,6 +10,8 @@
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
+#include "sheet/PrintModuleLoader.h"
+#include "sheet/PrintServerWait.h"
 #include "sheet/SheetCommands.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
@@ -18,6 +21,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -27,6 +31,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -39,6 +44,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <cups/cups.h>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -79,6 +86,7 @@ QStringList SettingsMenu(const TMainForm& form) {
 class SettingsSheetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        PrintModuleLoader::SetPlace(QStringLiteral(SETTINGS_PRINT_MODULE));
         SheetCommands::Install(form);
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
@@ -637,10 +645,48 @@ INSTANTIATE_TEST_SUITE_P(Pages, PrintPage,
                                            TPageCase{"LetterLandscape", "Letter", true, {792, 612}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The server's and the system's own words, asked for in this process and so
+// in the test's language, as they go into a sentence.
+QString InSentence(const char* text) {
+    QString reason = QString::fromUtf8(text).trimmed();
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason;
+}
+
+// Why the server refuses a job on queue, as it words it.
+QString JobRefusal(const QString& queue) {
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), "probe", 0, nullptr);
+    EXPECT_EQ(job, 0) << "the queue took a job";
+    return InSentence(cupsLastErrorString());
+}
+
+// Why the server cannot tell about queue, as it words it.
+QString QueueAbsence(const QString& queue) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+    EXPECT_EQ(dest, nullptr) << "the queue is there";
+    cupsFreeDests(dest ? 1 : 0, dest);
+    return InSentence(cupsLastErrorString());
+}
+
+// Why the server's socket cannot be reached, as the system words it.
+QString ConnectFailure() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    if (!http)
+        return QStringLiteral("no connection made");
+    const bool connected = httpReconnect2(http, 10000, nullptr) == 0;
+    const int error = httpError(http);
+    httpClose(http);
+    EXPECT_FALSE(connected) << "the server is there";
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 struct TRefusalCase {
     const char* Name;
     std::function<void(std::optional<TPrintServer>& server, const QString& queue)> Refuse;
-    const char* Reason; // as the server's library words it
+    // The reason as the message gives it, made of the server's or the
+    // system's words once the refusal is in place.
+    std::function<QString(const QString& queue)> Reason;
 };
 
 std::ostream& operator<<(std::ostream& out, const TRefusalCase& c) {
@@ -655,15 +701,18 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
     ShowAndWait();
     OpenPopup("ProtocolHighlight1");
     QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
+    QString reason;
     PrintWith([&](QPrintDialog* dialog) {
         GetParam().Refuse(server, Queue);
+        reason = GetParam().Reason(Queue);
         dialog->accept();
     });
+    ASSERT_FALSE(reason.isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(GetParam().Reason), Qt::CaseInsensitive))
-        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(reason))
+        << messages[0].toStdString() << " lacks " << reason.toStdString();
     if (server) {
         EXPECT_TRUE(server->JobFiles().isEmpty());
     }
@@ -675,16 +724,19 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedPrint,
     ::testing::Values(
-        TRefusalCase{"QueueNotAcceptingJobs",
-                     [](std::optional<TPrintServer>& server, const QString& queue) {
-                         server->Reject(queue, QStringLiteral("Out of paper"));
-                     },
-                     "is not accepting jobs (Out of paper)"},
-        TRefusalCase{"PrinterGone",
-                     [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
-                     "does not exist"},
-        TRefusalCase{"ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
-                     "cannot be reached"}),
+        TRefusalCase{
+            "QueueNotAcceptingJobs",
+            [](std::optional<TPrintServer>& server, const QString& queue) {
+                server->Reject(queue, QStringLiteral("Out of paper"));
+            },
+            [](const QString& queue) { return JobRefusal(queue) + QStringLiteral(" (Out of paper)"); }},
+        TRefusalCase{
+            "PrinterGone",
+            [](std::optional<TPrintServer>& server, const QString& queue) { server->RemoveQueue(queue); },
+            QueueAbsence},
+        TRefusalCase{
+            "ServerGone", [](std::optional<TPrintServer>& server, const QString&) { server.reset(); },
+            [](const QString&) { return QStringLiteral("cannot be reached (%1)").arg(ConnectFailure()); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
@@ -707,6 +759,247 @@ TEST_F(PrintFixture, WithoutAnyPrinterSaysSoAndPointsToSaving) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("No printer is set up"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Save Settings Sheet"))) << messages[0].toStdString();
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+}
+
+// The sheet goes to the server from memory: a temporary folder where no file
+// can be made changes nothing, and the job is the whole sheet.
+TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
+    const std::optional<QByteArray> temporary =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", "/dev/null/no-folder");
+    ShowAndWait();
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    if (temporary)
+        qputenv("TMPDIR", *temporary);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    const QString job = server->JobFiles().constFirst();
+    EXPECT_EQ(PdfFile::Pages(job), 1);
+    EXPECT_TRUE(PdfFile::Text(job).contains(QStringLiteral("factory."))) << "the table's last line is not in the job";
+}
+
+TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("pci-card-settings-print.so"));
+    PrintModuleLoader::SetPlace(missing);
+    FileCommand("&Print Settings Sheet...")->Action()->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("cannot be printed"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(missing)) << messages[0].toStdString();
+    EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+}
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* object, QEvent::Type type) : m_type(type) { object->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+std::string StatesText(const QList<int>& states) {
+    QStringList texts;
+    for (const int state : states)
+        texts << QString::number(state);
+    return texts.join(QStringLiteral(", ")).toStdString();
+}
+
+// A print server that stops answering, breaks off or is slow, with a wait
+// for its answers that a test can sit out, and a proxy between the program
+// and the server where a test needs the link to break or to be slow.
+class PrintFaultFixture : public PrintFixture {
+protected:
+    static constexpr std::chrono::milliseconds Wait{3000};
+
+    PrintFaultFixture() { PrintServerWait::SetWait(Wait); }
+    ~PrintFaultFixture() override { PrintServerWait::SetWait(std::chrono::milliseconds(0)); }
+
+    // The program's print server is the proxy to the tests' own.
+    TSocketProxy& UseProxy() {
+        proxy.emplace(server->Socket());
+        qputenv("CUPS_SERVER", proxy->Path().toLocal8Bit());
+        cupsSetServer(nullptr);
+        return *proxy;
+    }
+
+    // Runs step once, during the print, once its progress dialog shows.
+    void DuringProgress(const std::function<void(QProgressDialog*)>& step) {
+        m_look = [this, step] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible()) {
+                progressShown = true;
+                step(progress);
+            } else {
+                QTimer::singleShot(20, m_look);
+            }
+        };
+        QTimer::singleShot(0, m_look);
+    }
+
+    // Saves a picture of the progress dialog where SETTINGS_PRINT_PROGRESS_SHOTS names a folder.
+    static void Picture(QProgressDialog* progress, const char* name) {
+        if (qEnvironmentVariableIsSet("SETTINGS_PRINT_PROGRESS_SHOTS"))
+            progress->grab().save(QDir(qEnvironmentVariable("SETTINGS_PRINT_PROGRESS_SHOTS"))
+                                      .filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    // Whether the server made a job and ends with each of its jobs
+    // cancelled: the print got as far as a job, and the program cancelled it
+    // rather than leaving it for the server to abort or keep.
+    bool EveryJobCancelled() const {
+        return QTest::qWaitFor(
+            [this] {
+                const QList<int> states = server->JobStates();
+                return !states.isEmpty() && std::all_of(states.begin(), states.end(), [](int state) {
+                    return state == IPP_JSTATE_CANCELED;
+                });
+            },
+            20000);
+    }
+
+    std::optional<TSocketProxy> proxy;
+    bool progressShown = false;
+
+private:
+    std::function<void()> m_look;
+};
+
+// The server stops once the print dialog is closed: the window goes on
+// repainting and the progress dialog takes keys and shows how long the server
+// has been silent; after the wait one message names the printer and says
+// that the server does not answer; once the server goes on, it holds no job
+// of that print and takes the next one.
+TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitWhileTheWindowGoesOn) {
+    ShowAndWait();
+    EventCounter paints(&form, QEvent::Paint);
+    QElapsedTimer waited;
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_EQ(progress->parentWidget(), &form);
+        EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+        const int painted = paints.Count;
+        form.update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > painted; }, 10000))
+            << "the window did not repaint";
+        QWidget* focus = progress->focusWidget() ? progress->focusWidget() : progress;
+        EventCounter keys(focus, QEvent::KeyPress);
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(keys.Count, 1) << "the progress dialog took no key";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return progress->labelText().contains(QStringLiteral("not answered")); }, 10000))
+            << progress->labelText().toStdString();
+        Picture(progress, "hung");
+    });
+    // Qt's print dialog asks the server about the printer as it is accepted.
+    PrintWith([&](QPrintDialog* dialog) {
+        dialog->accept();
+        server->Stop();
+        waited.start();
+    });
+    EXPECT_TRUE(progressShown);
+    EXPECT_GE(waited.elapsed(), Wait.count()) << "the message came before the wait was over";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+
+    server->Continue();
+    messages.clear();
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    EXPECT_EQ(server->Jobs().size(), 1) << "the stopped print left a job";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server->ActiveJobs().isEmpty(); }, 20000));
+}
+
+// The link breaks in the middle of the upload: the message gives the
+// system's reason, never "Success", and the job that was made is cancelled.
+TEST_F(PrintFaultFixture, ALinkThatBreaksDuringTheUploadNamesTheSystemsReasonAndLeavesNoJob) {
+    UseProxy().BreakAfter(96 * 1024);
+    ShowAndWait();
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_EQ(proxy->Broken(), 1) << "the upload never came to the break";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
+        << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QString::fromLocal8Bit(std::strerror(0)))) << messages[0].toStdString();
+    const QStringList reasons = {QString::fromLocal8Bit(std::strerror(EPIPE)),
+                                 QString::fromLocal8Bit(std::strerror(ECONNRESET))};
+    EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(),
+                            [&](const QString& r) { return messages[0].contains(r); }))
+        << messages[0].toStdString() << " names none of " << reasons.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
+}
+
+// Over a slow link the progress dialog shows how much of the sheet has gone;
+// the sheet arrives whole.
+TEST_F(PrintFaultFixture, ASlowLinkShowsTheUploadGoingAndPrintsTheWholeSheet) {
+    UseProxy().SetRate(160 * 1024);
+    ShowAndWait();
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+        EXPECT_GT(progress->maximum(), progress->value());
+        EXPECT_TRUE(progress->labelText().contains(QStringLiteral("\"%1\"").arg(Queue)))
+            << progress->labelText().toStdString();
+        Picture(progress, "slow");
+    });
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(server->WaitForJobs(1));
+    EXPECT_EQ(PdfFile::Pages(server->JobFiles().constFirst()), 1);
+}
+
+// Cancel in the progress dialog (Escape) ends the print with no message and
+// no job left.
+TEST_F(PrintFaultFixture, CancelInTheProgressDialogLeavesNoJob) {
+    UseProxy().SetRate(32 * 1024);
+    ShowAndWait();
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+    });
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
+}
+
+// A queue's reason holds markup: the message box shows it as plain text,
+// every character as it is.
+TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {
+    const QString markup = QStringLiteral("<h1 style=\"color:red\">CALL</h1><img src=\"x.png\">");
+    server->Reject(Queue, markup);
+    TApplication::SetMessageBoxHandler(nullptr);
+    ShowAndWait();
+    std::optional<Qt::TextFormat> format;
+    QString text;
+    std::function<void()> look = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            text = box->text();
+            box->accept();
+        } else {
+            QTimer::singleShot(20, look);
+        }
+    };
+    PrintWith([&](QPrintDialog* dialog) {
+        QTimer::singleShot(0, look);
+        dialog->accept();
+    });
+    ASSERT_TRUE(format) << "no message box";
+    EXPECT_EQ(*format, Qt::PlainText);
+    EXPECT_TRUE(text.contains(markup)) << text.toStdString();
 }
 
 // "Print to File" in the dialog writes the page chosen there into the file.

@@ -97,6 +97,13 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
 }
 
+// Whether the process has the print server's library mapped.
+bool MapsPrintServerLibrary(qint64 processId) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(processId));
+    EXPECT_TRUE(maps.open(QIODevice::ReadOnly)) << maps.fileName().toStdString();
+    return maps.readAll().contains("/libcups.so");
+}
+
 // File, Print Settings Sheet..., Enter in the print dialog.
 void PrintFromTheFileMenu(TRunningProgram& program, const QString& mainWindow) {
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("p")});
@@ -107,7 +114,8 @@ void PrintFromTheFileMenu(TRunningProgram& program, const QString& mainWindow) {
 
 // A print server of the test's own, as a user's system has one: the job
 // arrives as one page with the settings on it; a queue that refuses jobs
-// gets a message, and once it takes jobs again the next print arrives.
+// gets a message, and once it takes jobs again the next print arrives. The
+// print server's library is loaded at the first print, not before.
 TEST(SheetDisplay, PrintOnAPrintServersQueueAndBeToldWhenItRefuses) {
     const QString queue = QStringLiteral("bench-printer");
     TPrintServer server;
@@ -116,9 +124,12 @@ TEST(SheetDisplay, PrintOnAPrintServersQueueAndBeToldWhenItRefuses) {
     ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
     const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
+    EXPECT_FALSE(MapsPrintServerLibrary(program.ProcessId()))
+        << "the print server's library is loaded at start";
 
     PrintFromTheFileMenu(program, mainWindow);
     ASSERT_TRUE(server.WaitForJobs(1)) << "no job arrived";
+    EXPECT_TRUE(MapsPrintServerLibrary(program.ProcessId()));
     const QString job = server.JobFiles().constFirst();
     EXPECT_EQ(PdfFile::Pages(job), 1);
     const QString text = PdfFile::Text(job);

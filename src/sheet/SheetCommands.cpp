@@ -3,17 +3,17 @@
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
+#include "sheet/PrintModuleLoader.h"
+#include "sheet/PrintServerWait.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
-#include "sheet/SheetPrinter.h"
+#include "sheet/TPrintModule.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStandardPaths>
 
 namespace SheetCommands {
@@ -81,29 +81,30 @@ void Save(TMainForm& form) {
 void Print(TMainForm& form) {
     if (!EveryOptionChosen(form))
         return;
-    if (!SheetPrinter::AnyPrinter()) {
-        TApplication::MessageBox({QStringLiteral("No printer is set up on this computer.\n\n"
-                                                 "Use File, Save Settings Sheet... to write the sheet as a PDF "
-                                                 "file, and print that file where a printer is at hand."),
-                                  QStringLiteral("Settings Sheet"), QMessageBox::Information});
+    QString missing;
+    TPrintModule* module = PrintModuleLoader::Module(missing);
+    if (!module) {
+        Fail(QStringLiteral("The settings sheet cannot be printed: %1.\n\n"
+                            "Use File, Save Settings Sheet... to write the sheet as a PDF file.")
+                 .arg(missing));
         return;
     }
     const TSettingsSheet sheet = TSettingsSheet::FromForm(form);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(TSheetLayout::PageLayout());
-    printer.setDocName(sheet.Title());
-    QPrintDialog dialog(&printer, &form);
-    MakeModal(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The page is what the user chose in the dialog: paper and orientation.
-    // Printing to a file writes it whole or not at all, as saving does.
-    const QString failure =
-        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-            ? SheetFile::Write(sheet, printer.outputFileName(), printer.pageLayout())
-            : SheetPrinter::Print(sheet, printer.printerName(), printer.pageLayout(), printer.copyCount());
-    if (!failure.isEmpty())
-        Fail(failure);
+    TPrintHost host;
+    host.Window = &form;
+    host.DocumentName = sheet.Title();
+    host.Page = TSheetLayout::PageLayout();
+    host.ServerWait = PrintServerWait::Wait();
+    host.WritePdf = [&sheet](QIODevice& device, const QPageLayout& page) {
+        return SheetFile::WritePdf(sheet, device, page);
+    };
+    host.WriteFile = [&sheet](const QString& path, const QPageLayout& page) {
+        return SheetFile::Write(sheet, path, page);
+    };
+    host.Tell = [](const QString& text, QMessageBox::Icon icon) {
+        TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), icon});
+    };
+    module->Print(host);
 }
 
 } // namespace SheetCommands

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <cups/cups.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -58,6 +59,8 @@ TPrintServer::TPrintServer() {
 }
 
 TPrintServer::~TPrintServer() {
+    if (m_stopped)
+        Continue();
     m_daemon.terminate();
     if (!m_daemon.waitForFinished(5000))
         m_daemon.kill();
@@ -124,6 +127,47 @@ void TPrintServer::Reject(const QString& name, const QString& reason) {
 
 void TPrintServer::Accept(const QString& name) {
     Admin(QStringLiteral("cupsaccept"), {name});
+}
+
+void TPrintServer::Stop() {
+    if (::kill(pid_t(m_daemon.processId()), SIGSTOP) != 0)
+        Fail(QStringLiteral("cannot stop cupsd"));
+    m_stopped = true;
+}
+
+void TPrintServer::Continue() {
+    if (::kill(pid_t(m_daemon.processId()), SIGCONT) != 0)
+        Fail(QStringLiteral("cannot continue cupsd"));
+    m_stopped = false;
+}
+
+QList<int> TPrintServer::JobsOf(int which, bool states) const {
+    http_t* http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+    if (!http)
+        Fail(QStringLiteral("cannot reach the print server to list its jobs"));
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, which);
+    httpClose(http);
+    if (count < 0)
+        Fail(QStringLiteral("the print server lists no jobs: ") + QString::fromUtf8(cupsLastErrorString()));
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids << (states ? int(jobs[i].state) : jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return ids;
+}
+
+QList<int> TPrintServer::Jobs() const {
+    return JobsOf(CUPS_WHICHJOBS_ALL);
+}
+
+QList<int> TPrintServer::ActiveJobs() const {
+    return JobsOf(CUPS_WHICHJOBS_ACTIVE);
+}
+
+QList<int> TPrintServer::JobStates() const {
+    return JobsOf(CUPS_WHICHJOBS_ALL, true);
 }
 
 QStringList TPrintServer::JobFiles() const {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QProcess>
 
 // A print server of the test's own: the system's cupsd with a configuration
 // folder of its own, reached through a Unix socket in that folder, so that
@@ -31,6 +32,19 @@ public:
     void Reject(const QString& name, const QString& reason);
     void Accept(const QString& name);
 
+    // Stops the server as SIGSTOP does (it takes connections but answers
+    // nothing), and lets it go on again.
+    void Stop();
+    void Continue();
+
+    // The numbers of the server's jobs: all it knows, finished and cancelled
+    // ones too, or only those not yet ended ("job-incoming", pending, held,
+    // printing). Asked on the server's own socket.
+    QList<int> Jobs() const;
+    QList<int> ActiveJobs() const;
+    // The states of all its jobs, as IPP numbers them (7 is "canceled").
+    QList<int> JobStates() const;
+
     // The files of the jobs the server has taken, oldest first.
     QStringList JobFiles() const;
     // Waits until the server holds count job files; false when it does not
@@ -40,7 +54,10 @@ public:
 private:
     void Admin(const QString& tool, const QStringList& arguments) const;
     void WriteConfiguration() const;
+    // The number (or, with states, the state) of each job of which.
+    QList<int> JobsOf(int which, bool states = false) const;
 
     QTemporaryDir m_root;
     QProcess m_daemon;
+    bool m_stopped = false;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+typedef struct _http_s http_t;
+
+// One job's conversation with the print server: the check that the queue
+// exists, the job's creation, the upload of its PDF and the server's answer.
+// It runs on a thread of its own, since every call of the server's library
+// blocks, and the window that started it asks it how far it is. A
+// conversation that fails or is abandoned after its job was made cancels that
+// job on a connection of its own, so that the server keeps no empty job.
+class TPrintConversation : public std::enable_shared_from_this<TPrintConversation> {
+public:
+    struct TRequest {
+        QByteArray Server; // as the library names it: a host or a socket's path
+        int Port = 0;
+        int Encryption = 0;
+        QByteArray Queue;
+        QByteArray Title;
+        QByteArray Pdf;
+        int Copies = 1;
+        // The longest wait for one answer before the connection is given up.
+        std::chrono::milliseconds Wait{30000};
+    };
+
+    enum class TPhase { Connecting, Checking, Creating, Sending, Finishing, Done };
+
+    struct TProgress {
+        TPhase Phase = TPhase::Connecting;
+        qint64 Sent = 0;
+        qint64 Total = 0;
+        // When the server last took bytes or answered.
+        std::chrono::steady_clock::time_point LastHeard;
+        // Why the job did not go, as the server or the system words it;
+        // empty once the server has taken it. Meaningful in TPhase::Done.
+        QString Failure;
+    };
+
+    // Starts the conversation on a thread of its own.
+    static std::shared_ptr<TPrintConversation> Start(TRequest request);
+
+    TProgress Progress() const;
+    // Stops waiting for the server: the blocked call returns, and a job that
+    // was made is cancelled. The conversation ends with no further word.
+    void Abandon();
+
+    explicit TPrintConversation(TRequest request);
+    ~TPrintConversation();
+    TPrintConversation(const TPrintConversation&) = delete;
+    TPrintConversation& operator=(const TPrintConversation&) = delete;
+
+private:
+    void Run();
+    // Each returns why the conversation cannot go on, or an empty string.
+    QString Connect();
+    QString CheckQueue();
+    QString CreateJob();
+    QString Upload();
+    QString Finish();
+    void CancelJob() const;
+    bool CancelUnanswered(http_t* http) const;
+
+    // The reason for the last failed call on the connection: the server's,
+    // else the system's (errnoAfter is errno right after the call), else the
+    // HTTP status; never "successful".
+    QString Reason(int errnoAfter) const;
+    QString WithStateMessage(const QString& reason) const;
+    void Enter(TPhase phase);
+    void Heard(qint64 sent);
+    bool Abandoned() const;
+    void CloseConnection();
+    static int KeepWaiting(http_t* http, void* conversation);
+
+    const TRequest m_request;
+    const std::chrono::system_clock::time_point m_started;
+    http_t* m_http = nullptr;
+    int m_job = 0;
+    // Whether the job was asked for and no answer came: it may exist.
+    bool m_jobUnanswered = false;
+
+    mutable std::mutex m_mutex;
+    int m_socket = -1;
+    bool m_abandoned = false;
+    TProgress m_progress;
+};

@@ -1,0 +1,90 @@
+#include "print/TPrintPlugin.h"
+
+#include "print/TPrintConversation.h"
+#include "print/TPrintProgress.h"
+
+#include <QBuffer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopedValueRollback>
+
+#include <cups/cups.h>
+
+namespace {
+
+QString Failure(const QString& printer, const QString& reason) {
+    return QStringLiteral("The settings sheet could not be printed on \"%1\": %2.").arg(printer, reason);
+}
+
+// A queue's name without the instance that may follow it after a slash;
+// the instance's options are the dialog's to apply, not the server's.
+QByteArray QueueName(const QString& printer) {
+    return printer.section(u'/', 0, 0).toUtf8();
+}
+
+} // namespace
+
+void TPrintPlugin::Print(const TPrintHost& host) {
+    if (m_printing)
+        return;
+    const QScopedValueRollback printing(m_printing, true);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        host.Tell(QStringLiteral("No printer is set up on this computer.\n\n"
+                                 "Use File, Save Settings Sheet... to write the sheet as a PDF "
+                                 "file, and print that file where a printer is at hand."),
+                  QMessageBox::Information);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(host.Page);
+    printer.setDocName(host.DocumentName);
+    QPrintDialog dialog(&printer, host.Window);
+    // Modal to the main window and in front of the popup windows, which stay on top of it.
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The page is what the user chose in the dialog: paper and orientation.
+    // Printing to a file writes it whole or not at all, as saving does.
+    const QString failure =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+            ? host.WriteFile(printer.outputFileName(), printer.pageLayout())
+            : SendToServer(host, printer);
+    if (!failure.isEmpty())
+        host.Tell(failure, QMessageBox::Warning);
+}
+
+// Qt's own print engine hands its file to the server and drops the answer;
+// the server's library tells whether the job was taken and why not. The PDF
+// is made whole in memory first: the server gets all of it or no job.
+QString TPrintPlugin::SendToServer(const TPrintHost& host, const QPrinter& printer) {
+    const QString name = printer.printerName();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (const QString failure = host.WritePdf(pdf, printer.pageLayout()); !failure.isEmpty())
+        return Failure(name, failure);
+    pdf.close();
+
+    TPrintConversation::TRequest request;
+    request.Server = cupsServer();
+    request.Port = ippPort();
+    request.Encryption = cupsEncryption();
+    request.Queue = QueueName(name);
+    request.Title = host.DocumentName.toUtf8();
+    request.Pdf = pdf.data();
+    request.Copies = printer.copyCount();
+    request.Wait = host.ServerWait;
+    TPrintProgress progress(host.Window, name, host.ServerWait);
+    switch (progress.Follow(TPrintConversation::Start(std::move(request)))) {
+    case TPrintProgress::TEnd::Taken:
+    case TPrintProgress::TEnd::Cancelled:
+        return {};
+    case TPrintProgress::TEnd::Refused:
+        return Failure(name, progress.Failure());
+    case TPrintProgress::TEnd::NoAnswer:
+        break;
+    }
+    return Failure(name, QStringLiteral("the print server at \"%1\" does not answer")
+                             .arg(QString::fromLocal8Bit(cupsServer())));
+}

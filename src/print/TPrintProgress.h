@@ -1,0 +1,39 @@
+#pragma once
+
+#include "print/TPrintConversation.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// Follows a conversation with the print server while the window goes on: a
+// progress dialog with Cancel, window-modal to the window, once the print
+// takes longer than a moment, and the end of the wait once the server has
+// said nothing for the longest wait.
+class TPrintProgress {
+public:
+    enum class TEnd { Taken, Refused, NoAnswer, Cancelled };
+
+    // How long a print runs before its progress shows.
+    static constexpr std::chrono::milliseconds ShowAfter{500};
+
+    TPrintProgress(QWidget* window, QString printer, std::chrono::milliseconds wait);
+
+    // Runs until the conversation ends, the wait is over or the user cancels.
+    TEnd Follow(const std::shared_ptr<TPrintConversation>& conversation);
+    // The server's or the system's reason, once Follow has returned Refused.
+    const QString& Failure() const { return m_failure; }
+
+private:
+    void Show(QProgressDialog& dialog, const TPrintConversation::TProgress& progress) const;
+    QString Label(const TPrintConversation::TProgress& progress) const;
+
+    QWidget* m_window;
+    QString m_printer;
+    std::chrono::milliseconds m_wait;
+    QString m_failure;
+};

@@ -1,0 +1,62 @@
+#include "sheet/PrintModuleLoader.h"
+
+#include "sheet/TPrintModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+namespace PrintModuleLoader {
+
+namespace {
+
+QString& SetPlaceValue() {
+    static QString place;
+    return place;
+}
+
+} // namespace
+
+QStringList Places() {
+    if (!SetPlaceValue().isEmpty())
+        return {SetPlaceValue()};
+    // The program's folder comes from the system's record of its file, not
+    // from how it was started.
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString file = QStringLiteral(SETTINGS_PRINT_MODULE_FILE);
+    return {folder.filePath(file),
+            QDir::cleanPath(
+                folder.filePath(QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER) + u'/' + file))};
+}
+
+TPrintModule* Module(QString& failure) {
+    static QPluginLoader* loaded = nullptr;
+    if (loaded)
+        return qobject_cast<TPrintModule*>(loaded->instance());
+    const QStringList places = Places();
+    for (const QString& place : places) {
+        if (!QFileInfo(place).isAbsolute() || !QFileInfo(place).isFile())
+            continue;
+        // Kept for the program's life: the module's library stays loaded.
+        auto* loader = new QPluginLoader(place, QCoreApplication::instance());
+        TPrintModule* module = qobject_cast<TPrintModule*>(loader->instance());
+        if (module) {
+            loaded = loader;
+            return module;
+        }
+        failure = QStringLiteral("the print module \"%1\" could not be loaded: %2")
+                      .arg(QDir::toNativeSeparators(place), loader->errorString());
+        delete loader;
+        return nullptr;
+    }
+    failure = QStringLiteral("the print module is missing (looked for \"%1\")")
+                  .arg(QDir::toNativeSeparators(places.join(QStringLiteral("\", \""))));
+    return nullptr;
+}
+
+void SetPlace(const QString& absolutePath) {
+    SetPlaceValue() = absolutePath;
+}
+
+} // namespace PrintModuleLoader

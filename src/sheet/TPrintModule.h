@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QString>
+#include <QtPlugin>
+
+#include <chrono>
+#include <functional>
+
+class QIODevice;
+class QWidget;
+
+// What the program hands the print module for one print: the window, the
+// sheet's name and page, and the program's own ways of writing the sheet and
+// of telling the user. The module knows no sheet and no window class.
+struct TPrintHost {
+    QWidget* Window = nullptr;
+    QString DocumentName;
+    QPageLayout Page;
+    // The longest time to wait for any word from the print server.
+    std::chrono::milliseconds ServerWait{30000};
+    // Writes the sheet's PDF of page into device; returns an empty string or why not.
+    std::function<QString(QIODevice& device, const QPageLayout& page)> WritePdf;
+    // Writes the sheet's PDF file of page at path; returns an empty string or the message.
+    std::function<QString(const QString& path, const QPageLayout& page)> WriteFile;
+    // Tells the user text in one message box.
+    std::function<void(const QString& text, QMessageBox::Icon icon)> Tell;
+};
+
+// The print module: the print dialog and the conversation with the system's
+// print server, in a library of its own that the program loads at the first
+// print, so that a program that never prints never loads the print server's
+// library or Qt's print support.
+class TPrintModule {
+public:
+    virtual ~TPrintModule() = default;
+    // Asks for a printer and prints on it, or into the file the dialog names.
+    // Returns once the print has been sent, refused, abandoned or cancelled;
+    // the window goes on meanwhile.
+    virtual void Print(const TPrintHost& host) = 0;
+};
+
+#define TPrintModule_iid "org.pcicardsettings.PciCardSettings.PrintModule/1"
+Q_DECLARE_INTERFACE(TPrintModule, TPrintModule_iid)
