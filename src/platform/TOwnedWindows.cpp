@@ -65,16 +65,18 @@ void TOwnedWindows::TakeOwnership(QWidget* window) {
 }
 
 // Window managers give a dialog of the active program the focus when it
-// maps; to them an ordinary window is a stranger that must not take it, so
-// the program asks for it, once the window is mapped.
+// maps; to them an ordinary window is a stranger that must not take it. So
+// when one of the program's windows is active, the program asks for it once
+// the window is mapped, unless another window took the focus meanwhile.
 void TOwnedWindows::BecomeOrdinaryWindow(QWidget* window) {
     X11WindowState::OrdinaryTypeBeforeMapping(window->windowHandle());
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    if (!activeBefore)
         return;
     QMetaObject::invokeMethod(
         window,
-        [window] {
-            if (window->isVisible())
+        [window, activeBefore] {
+            if (window->isVisible() && QApplication::activeWindow() == activeBefore)
                 window->activateWindow();
         },
         Qt::QueuedConnection);
