@@ -257,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TRingLookCase{"UnwrittenRest", nullptr, false, false, qRgb(112, 112, 92), qRgb(178, 178, 50)},
         TRingLookCase{"UnwrittenHovered", nullptr, true, false, qRgb(119, 119, 88), qRgb(216, 216, 25)},
+        TRingLookCase{"UnwrittenActive", nullptr, true, true, qRgb(125, 125, 84), qRgb(255, 255, 255)},
         TRingLookCase{"SettingsRest", "htSettings", false, false, qRgb(112, 112, 92), qRgb(178, 178, 50)},
         TRingLookCase{"SettingsActive", "htSettings", true, true, qRgb(125, 125, 84), qRgb(255, 255, 255)},
         TRingLookCase{"OptionsRest", "htOptions", false, false, qRgb(96, 96, 106), qRgb(75, 75, 139)},

@@ -107,26 +107,7 @@ template <class Kind>
     return ::testing::AssertionSuccess();
 }
 
-// A jumper of the kind on an option panel of a known colour.
-template <class Kind> class JumperKindTest : public ::testing::Test {
-protected:
-    using Jumper = typename Kind::Jumper;
-
-    void SetUp() override {
-        panel.SetColor(PanelColor);
-        panel.resize(120, 80);
-        jumper = new Jumper(&panel);
-        jumper->SetParentControl(&panel);
-        jumper->SetLeft(10);
-        jumper->SetTop(10);
-    }
-
-    void ShowPanel() { ASSERT_TRUE(ShowAndSettle(panel)); }
-    QPoint Center() const { return jumper->BoundsRect().center(); }
-
-    TRadioPanel panel{nullptr};
-    Jumper* jumper = nullptr;
-};
+template <class Kind> class JumperKindTest : public JumperOnPanel<typename Kind::Jumper> {};
 
 using JumperKinds = ::testing::Types<TwoPin, ThreePin>;
 

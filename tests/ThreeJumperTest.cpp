@@ -17,24 +17,7 @@ using namespace JumperTest;
 
 namespace {
 
-// A three-pin jumper on a shown option panel of a known colour.
-class ThreeJumperFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        panel.SetColor(PanelColor);
-        panel.resize(120, 80);
-        jumper = new TThreeJumper(&panel);
-        jumper->SetParentControl(&panel);
-        jumper->SetLeft(10);
-        jumper->SetTop(10);
-    }
-
-    void ShowPanel() { ASSERT_TRUE(ShowAndSettle(panel)); }
-    void Click() { QTest::mouseClick(&panel, Qt::LeftButton, {}, jumper->BoundsRect().center()); }
-
-    TRadioPanel panel{nullptr};
-    TThreeJumper* jumper = nullptr;
-};
+using ThreeJumperFixture = JumperOnPanel<TThreeJumper>;
 
 TEST_F(ThreeJumperFixture, StartsOpenAt43By18AndMayOpen) {
     EXPECT_EQ(jumper->Width(), 43);

@@ -12,24 +12,7 @@ using namespace JumperTest;
 
 namespace {
 
-// A jumper on a shown option panel of a known colour.
-class TwoJumperFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        panel.SetColor(PanelColor);
-        panel.resize(120, 80);
-        jumper = new TTwoJumper(&panel);
-        jumper->SetParentControl(&panel);
-        jumper->SetLeft(10);
-        jumper->SetTop(10);
-    }
-
-    void ShowPanel() { ASSERT_TRUE(ShowAndSettle(panel)); }
-    QPoint Center() const { return jumper->BoundsRect().center(); }
-
-    TRadioPanel panel{nullptr};
-    TTwoJumper* jumper = nullptr;
-};
+using TwoJumperFixture = JumperOnPanel<TTwoJumper>;
 
 TEST_F(TwoJumperFixture, StartsOpenAt34By18WithTheDefaultLook) {
     EXPECT_EQ(jumper->Width(), 34);
