@@ -1,5 +1,6 @@
-# start_display starts a private Xvfb with openbox (scripts/private-display.sh)
-# for the real-display tests and exports its DISPLAY; stop_display, also run
+# start_display starts a private Xvfb with openbox, or the desktop that
+# PRIVATE_DISPLAY_DESKTOP names (scripts/private-display.sh), for the
+# real-display tests and exports its DISPLAY; stop_display, also run
 # on exit, stops both. Sourced by test.sh, bench/run.sh and
 # scripts/random-use.sh.
 

@@ -209,60 +209,66 @@ TEST_F(HighlightOverGrey, ALaterTypeChangesTheColourButNotThePreparedLooks) {
     EXPECT_EQ(highlight->PreparationCount(), 1);
 }
 
-TEST(BoardHighlight, StartsAsA65PixelSettingsHighlight) {
-    TBoardHighlight highlight(nullptr);
-    EXPECT_EQ(highlight.Width(), 65);
-    EXPECT_EQ(highlight.Height(), 65);
-    EXPECT_EQ(highlight.HighlightType(), htSettings);
-    EXPECT_EQ(highlight.RingColor(), 0x00FFFF);
-    EXPECT_EQ(highlight.RestIntensity(), 0.5f);
-    EXPECT_EQ(highlight.HoverIntensity(), 0.75f);
-    EXPECT_EQ(highlight.ActiveIntensity(), 1.0f);
-    EXPECT_TRUE(highlight.CreatePopup());
-    EXPECT_FALSE(highlight.Hovered());
-    EXPECT_FALSE(highlight.PopupActive());
-    EXPECT_FALSE(highlight.Pinned());
-    EXPECT_FALSE(highlight.Prepared());
-    EXPECT_EQ(highlight.PreparationCount(), 0);
-    EXPECT_EQ(highlight.Popup(), nullptr);
-    EXPECT_EQ(highlight.BoardMenu(), nullptr);
-    EXPECT_EQ(highlight.RadioPanel(), nullptr);
-    EXPECT_TRUE(highlight.Title().isEmpty());
-}
-
-struct TTypeCase {
+// How a highlight looks over the grey host in one look state: the pixel in
+// the middle of its inner disc and the one on the ring's horizontal axis at
+// r = 0.875.
+struct TRingLookCase {
     std::string name;
-    THighlightType type;
-    TColor color;
-    float rest, hover, active;
+    const char* typeKey; // written by key name, as the form reader writes enumerations; null: not written
+    bool hovered;
+    bool popupActive;
+    QRgb innerDisc;
+    QRgb ring;
 
-    friend void PrintTo(const TTypeCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const TRingLookCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HighlightTypeWriter : public ::testing::TestWithParam<TTypeCase> {};
+class RingLookOfType : public ::testing::TestWithParam<TRingLookCase> {};
 
-// Written by key name, as the form reader writes enumerations.
-TEST_P(HighlightTypeWriter, TakesTheColourAndIntensitiesOfTheType) {
-    const TTypeCase& type = GetParam();
-    TBoardHighlight highlight(nullptr);
-    const QMetaObject* meta = highlight.metaObject();
-    const QMetaProperty property = meta->property(meta->indexOfProperty("HighlightType"));
-    ASSERT_TRUE(property.isEnumType());
-    const int value = property.enumerator().keyToValue(type.name.c_str());
-    ASSERT_TRUE(property.write(&highlight, value));
-    EXPECT_EQ(highlight.HighlightType(), type.type);
-    EXPECT_EQ(highlight.RingColor(), type.color);
-    EXPECT_EQ(highlight.RestIntensity(), type.rest);
-    EXPECT_EQ(highlight.HoverIntensity(), type.hover);
-    EXPECT_EQ(highlight.ActiveIntensity(), type.active);
+// A highlight made in code and given only a place paints as its type asks:
+// 65 x 65 pixels, in the type's colour at the type's intensity for the look.
+TEST_P(RingLookOfType, PaintsTheTypesColourAtTheLooksIntensity) {
+    const TRingLookCase& look = GetParam();
+    TFlatHost host(Grey100);
+    auto* highlight = new TLookHighlight(nullptr);
+    highlight->SetParentControl(&host);
+    highlight->SetLeft(20);
+    highlight->SetTop(10);
+    if (look.typeKey) {
+        const QMetaObject* meta = highlight->metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty("HighlightType"));
+        ASSERT_TRUE(property.isEnumType());
+        const int value = property.enumerator().keyToValue(look.typeKey);
+        ASSERT_NE(value, -1) << look.typeKey;
+        ASSERT_TRUE(property.write(highlight, value));
+    }
+    Painted(host);
+    highlight->SetLookState(look.hovered, look.popupActive);
+    const QImage painted = Painted(host);
+
+    // The outer edge of the ring lies just inside the highlight's border pixels.
+    EXPECT_EQ(ChangedArea(painted, GreyPixel), QRect(21, 11, 63, 63));
+    EXPECT_EQ(Rgb(painted, 20 + 32, 10 + 32), look.innerDisc);
+    EXPECT_EQ(Rgb(painted, 20 + 60, 10 + 32), look.ring);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, HighlightTypeWriter,
-                         ::testing::Values(TTypeCase{"htOptions", htOptions, 0xFF0000, 0.25f, 0.5f, 1.0f},
-                                           TTypeCase{"htSettings", htSettings, 0x00FFFF, 0.5f, 0.75f, 1.0f},
-                                           TTypeCase{"htCalibration", htCalibration, 0x0000FF, 0.5f, 0.75f,
-                                                     1.0f}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Types, RingLookOfType,
+    ::testing::Values(
+        TRingLookCase{"UnwrittenRest", nullptr, false, false, qRgb(112, 112, 92), qRgb(178, 178, 50)},
+        TRingLookCase{"UnwrittenHovered", nullptr, true, false, qRgb(119, 119, 88), qRgb(216, 216, 25)},
+        TRingLookCase{"UnwrittenActive", nullptr, true, true, qRgb(125, 125, 84), qRgb(255, 255, 255)},
+        TRingLookCase{"SettingsRest", "htSettings", false, false, qRgb(112, 112, 92), qRgb(178, 178, 50)},
+        TRingLookCase{"SettingsActive", "htSettings", true, true, qRgb(125, 125, 84), qRgb(255, 255, 255)},
+        TRingLookCase{"OptionsRest", "htOptions", false, false, qRgb(96, 96, 106), qRgb(75, 75, 139)},
+        TRingLookCase{"OptionsHovered", "htOptions", true, false, qRgb(92, 92, 112), qRgb(50, 50, 178)},
+        TRingLookCase{"OptionsActive", "htOptions", true, true, qRgb(84, 84, 125), qRgb(255, 255, 255)},
+        TRingLookCase{"CalibrationRest", "htCalibration", false, false, qRgb(112, 92, 92), qRgb(178, 50, 50)},
+        TRingLookCase{"CalibrationHovered", "htCalibration", true, false, qRgb(119, 88, 88),
+                      qRgb(216, 25, 25)},
+        TRingLookCase{"CalibrationActive", "htCalibration", true, true, qRgb(125, 84, 84),
+                      qRgb(255, 255, 255)}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(BoardHighlight, RepaintsOnlyWhenTheTypeReallyChanges) {
     TFlatHost host(Grey100);

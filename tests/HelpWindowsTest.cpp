@@ -27,14 +27,6 @@
 
 namespace {
 
-const char* const CardsVariable = "TALDRV_STUB_CARDS";
-
-class StubCards {
-public:
-    explicit StubCards(int cards) { qputenv(CardsVariable, QByteArray::number(cards)); }
-    ~StubCards() { qunsetenv(CardsVariable); }
-};
-
 QStringList Lines(const QPlainTextEdit* memo) {
     return memo->toPlainText().split(QLatin1Char('\n'));
 }

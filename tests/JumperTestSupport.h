@@ -4,6 +4,7 @@
 // hosts that record their paints, and reading back what a host painted.
 
 #include "SetupCtrls/SetupTypes.h"
+#include "SetupCtrls/TRadioPanel.h"
 #include "platform/TCustomControl.h"
 #include "platform/TGraphicControl.h"
 
@@ -11,6 +12,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace JumperTest {
 
@@ -92,5 +94,25 @@ const QRgb Yellow = qRgb(255, 255, 0);
 const QRgb Maroon = qRgb(128, 0, 0);
 constexpr TColor PanelColor = 0x00664422;
 const QRgb Panel = qRgb(0x22, 0x44, 0x66);
+
+// A jumper of class Jumper at (10, 10) on an option panel of a known colour.
+template <class Jumper> class JumperOnPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel.SetColor(PanelColor);
+        panel.resize(120, 80);
+        jumper = new Jumper(&panel);
+        jumper->SetParentControl(&panel);
+        jumper->SetLeft(10);
+        jumper->SetTop(10);
+    }
+
+    void ShowPanel() { ASSERT_TRUE(ShowAndSettle(panel)); }
+    QPoint Center() const { return jumper->BoundsRect().center(); }
+    void Click() { QTest::mouseClick(&panel, Qt::LeftButton, {}, Center()); }
+
+    TRadioPanel panel{nullptr};
+    Jumper* jumper = nullptr;
+};
 
 } // namespace JumperTest

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -188,6 +189,29 @@ INSTANTIATE_TEST_SUITE_P(
                    TLayout{QSize(300, 271), QRect(0, 0, 300, 120), QRect(6, 121, 288, 100), 227, 6, 121, 236,
                            QRect(0, 252, 300, 19)}}),
     [](const auto& info) { return info.param.Name; });
+
+// The memo shows the lines that the panel was given, spaces and empty lines
+// included, even when the program changes its own list before the window is
+// built.
+TEST(PopupMemo, ShowsThePanelsLinesAsTheyWereGiven) {
+    PopupTest::TScreenOverrideReset screenReset;
+    TCodeBoard code;
+    TBoardHighlight* highlight = code.AddHighlight(QStringLiteral("Highlight"), QStringLiteral("&Speed"),
+                                                   htSettings, QRect(20, 20, 20, 20));
+    TRadioPanel* panel = code.AddPanel(QStringLiteral("SpeedPanel"), QRect(600, 500, 100, 20));
+    QStringList lines = {QStringLiteral("First line "), QString(), QStringLiteral("Third")};
+    panel->SetLines(lines);
+    highlight->SetRadioPanel(panel);
+    lines[0] = QStringLiteral("changed");
+    lines.append(QStringLiteral("more"));
+    ASSERT_NO_FATAL_FAILURE(code.ShowAndPaint());
+
+    MoveTo(&code.Window, CenterOf(highlight));
+    const TPopupForm* popup = highlight->Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->StatusMemo->toPlainText(), QStringLiteral("First line \n\nThird"));
+    EXPECT_EQ(popup->StatusMemo->document()->blockCount(), 3);
+}
 
 // The first monitor of 1280 x 1024, and a second of 800 x 600 right of it.
 const QRect FirstMonitor(0, 0, 1280, 1024);

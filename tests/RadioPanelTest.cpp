@@ -62,16 +62,6 @@ TEST(RadioPanelTest, StaysHiddenInAShownWindow) {
     EXPECT_TRUE(panel->Visible());
 }
 
-TEST(RadioPanelTest, KeepsItsOwnCopyOfTheLines) {
-    TRadioPanel panel(nullptr);
-    QStringList source = {QStringLiteral("First line "), QString(), QStringLiteral("Third")};
-    panel.SetLines(source);
-    source[0] = QStringLiteral("changed");
-    source.append(QStringLiteral("more"));
-    EXPECT_EQ(panel.Lines(),
-              (QStringList{QStringLiteral("First line "), QString(), QStringLiteral("Third")}));
-}
-
 TEST(RadioPanelTest, TakesFinalAnchorsAtOnceOnlyOnceHosted) {
     TRadioPanel panel(nullptr);
     panel.SetFinalAnchors(akLeft | akTop | akRight | akBottom);

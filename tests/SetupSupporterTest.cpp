@@ -19,14 +19,6 @@
 
 namespace {
 
-const char* const CardsVariable = "TALDRV_STUB_CARDS";
-
-class StubCards {
-public:
-    explicit StubCards(int cards) { qputenv(CardsVariable, QByteArray::number(cards)); }
-    ~StubCards() { qunsetenv(CardsVariable); }
-};
-
 // --- The header line -------------------------------------------------------
 
 struct THeaderCase {

@@ -6,6 +6,7 @@
 #include "platform/TMessageWindow.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTest>
@@ -13,6 +14,19 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <vector>
+
+// Sets how many cards the stub driver library reports (through
+// TALDRV_STUB_CARDS) for as long as it lives.
+class StubCards {
+public:
+    explicit StubCards(int cards) { qputenv(Variable, QByteArray::number(cards)); }
+    ~StubCards() { qunsetenv(Variable); }
+    StubCards(const StubCards&) = delete;
+    StubCards& operator=(const StubCards&) = delete;
+
+private:
+    static constexpr const char* Variable = "TALDRV_STUB_CARDS";
+};
 
 // Counts the timer messages that reach an object, before the object handles
 // them; a wait for n ticks returns once the n-th has been handled.

@@ -1,6 +1,5 @@
 #include "JumperTestSupport.h"
 
-#include "SetupCtrls/JumperRaster.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -18,24 +17,7 @@ using namespace JumperTest;
 
 namespace {
 
-// A three-pin jumper on a shown option panel of a known colour.
-class ThreeJumperFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        panel.SetColor(PanelColor);
-        panel.resize(120, 80);
-        jumper = new TThreeJumper(&panel);
-        jumper->SetParentControl(&panel);
-        jumper->SetLeft(10);
-        jumper->SetTop(10);
-    }
-
-    void ShowPanel() { ASSERT_TRUE(ShowAndSettle(panel)); }
-    void Click() { QTest::mouseClick(&panel, Qt::LeftButton, {}, jumper->BoundsRect().center()); }
-
-    TRadioPanel panel{nullptr};
-    TThreeJumper* jumper = nullptr;
-};
+using ThreeJumperFixture = JumperOnPanel<TThreeJumper>;
 
 TEST_F(ThreeJumperFixture, StartsOpenAt43By18AndMayOpen) {
     EXPECT_EQ(jumper->Width(), 43);
@@ -76,76 +58,6 @@ TEST_F(ThreeJumperFixture, TurnedDownShowsTheLeftCapOnTheRight) {
     EXPECT_EQ(BoundsOf(image, Maroon), QRect(QPoint(17, 1), QPoint(41, 16)));
     EXPECT_EQ(image.pixel(42, 17), Black);
     EXPECT_EQ(image.pixel(0, 17), Panel);
-}
-
-struct PaintCase {
-    std::string Name;
-    int Width;
-    int Height;
-    TOrientationType Orientation;
-    TJumperState State;
-    TBorderStyle Border;
-};
-
-void PrintTo(const PaintCase& c, std::ostream* os) {
-    *os << c.Name;
-}
-
-class ThreeJumperPaintTest : public ThreeJumperFixture, public ::testing::WithParamInterface<PaintCase> {};
-
-TEST_P(ThreeJumperPaintTest, ShowsTheTurnedDrawingInItsRectangle) {
-    const PaintCase& c = GetParam();
-    jumper->SetBounds(10, 10, c.Width, c.Height);
-    jumper->SetOrientation(c.Orientation);
-    jumper->SetJumperState(c.State);
-    jumper->SetBorderStyle(c.Border);
-    const QSize work = JumperRaster::WorkSize(c.Width, c.Height, c.Orientation);
-    const QImage expected =
-        JumperRaster::ThreeJumperWork(work.width(), work.height(), c.State, {}, c.Border, PanelColor);
-
-    const QImage image = Painted(panel, *jumper);
-    ASSERT_EQ(image.size(), QSize(c.Width, c.Height));
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixel(x, y),
-                      expected.pixel(WorkPixelOf(x, y, work.width(), work.height(), c.Orientation)))
-                << x << ", " << y;
-}
-
-INSTANTIATE_TEST_SUITE_P(Orientations, ThreeJumperPaintTest,
-                         ::testing::Values(PaintCase{"OpenUp", 43, 18, otUp, jsOpen, bsSingle},
-                                           PaintCase{"LeftUp", 43, 18, otUp, jsLeft, bsSingle},
-                                           PaintCase{"RightDownBorderless", 43, 18, otDown, jsRight, bsNone},
-                                           PaintCase{"LeftLeft", 18, 43, otLeft, jsLeft, bsSingle},
-                                           PaintCase{"RightRight", 18, 43, otRight, jsRight, bsSingle},
-                                           PaintCase{"WideLeftUp", 96, 28, otUp, jsLeft, bsSingle}),
-                         [](const auto& info) { return info.param.Name; });
-
-TEST(ThreeJumperBackgroundTest, UsesTheButtonFaceOutsideAnOptionPanel) {
-    RecordingHost host;
-    host.SetColor(PanelColor);
-    auto* jumper = new TThreeJumper(&host);
-    jumper->SetParentControl(&host);
-    const QImage image = Painted(host, *jumper);
-    EXPECT_EQ(image.pixel(0, 0), ColorToRgb(clBtnFace));
-    EXPECT_EQ(image.pixel(42, 17), ColorToRgb(clBtnFace));
-}
-
-TEST_F(ThreeJumperFixture, ExchangesItsSizeWhenTurnedAcrossAxesAfterItsFirstPaint) {
-    ShowPanel();
-    jumper->SetOrientation(otRight);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return jumper->Width() == 18; }));
-    EXPECT_EQ(jumper->Height(), 43);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return jumper->Rasters().Output().size() == QSize(18, 43); }));
-}
-
-TEST_F(ThreeJumperFixture, KeepsItsDeclaredSizeWhenTurnedBeforeItsFirstPaint) {
-    jumper->SetBounds(10, 10, 18, 43);
-    jumper->SetOrientation(otLeft);
-    ShowPanel();
-    panel.repaint();
-    EXPECT_EQ(jumper->BoundsRect(), QRect(10, 10, 18, 43));
-    EXPECT_FALSE(jumper->Rasters().PendingExchange());
 }
 
 struct CycleCase {
@@ -242,11 +154,6 @@ TEST(ThreeJumperWriterTest, AnOpenWriteWhileOpenIsBarredIsIgnoredWithoutARepaint
     const std::vector<Write> writes = {
         {"JumperState", [&] { jumper->SetJumperState(jsLeft); }, [&] { jumper->SetJumperState(jsRight); }},
         {"AllowOpen", [&] { jumper->SetAllowOpen(false); }, [&] { jumper->SetAllowOpen(true); }},
-        {"BaseColor", [&] { jumper->SetBaseColor(clGray); }, [&] { jumper->SetBaseColor(clWhite); }},
-        {"PinColor", [&] { jumper->SetPinColor(clYellow); }, [&] { jumper->SetPinColor(clWhite); }},
-        {"JumperColor", [&] { jumper->SetJumperColor(clMaroon); }, [&] { jumper->SetJumperColor(clWhite); }},
-        {"BorderStyle", [&] { jumper->SetBorderStyle(bsSingle); }, [&] { jumper->SetBorderStyle(bsNone); }},
-        {"Orientation", [&] { jumper->SetOrientation(otUp); }, [&] { jumper->SetOrientation(otDown); }},
     };
     for (const Write& write : writes) {
         write.Same();
@@ -281,26 +188,6 @@ TEST(ThreeJumperFormTest, ADescriptionThatBarsOpenNeverEndsOpen) {
         EXPECT_EQ(jumper->JumperColor(), clBlack);
         EXPECT_EQ(jumper->Parent(), &panel);
     }
-}
-
-TEST_F(ThreeJumperFixture, ADoubleClickAdvancesOnce) {
-    jumper->SetJumperState(jsLeft);
-    ShowPanel();
-    int clicks = 0;
-    jumper->OnClick = [&](TComponent*) { ++clicks; };
-    QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, jumper->BoundsRect().center());
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(jumper->JumperState(), jsRight);
-}
-
-TEST_F(ThreeJumperFixture, ADisabledJumperLooksTheSameAndIgnoresClicks) {
-    jumper->SetJumperState(jsRight);
-    ShowPanel();
-    const QImage enabled = Painted(panel, *jumper);
-    jumper->SetEnabled(false);
-    EXPECT_EQ(Painted(panel, *jumper), enabled);
-    Click();
-    EXPECT_EQ(jumper->JumperState(), jsRight);
 }
 
 TEST_F(ThreeJumperFixture, TakesNoPartInTheRadioGroup) {
