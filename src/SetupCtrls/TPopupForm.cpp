@@ -2,7 +2,7 @@
 
 #include "SetupCtrls/ReadOnlyMemo.h"
 #include "platform/TAnchorKeeper.h"
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 #include "platform/TButton.h"
 #include "platform/TScreen.h"
 

@@ -2,7 +2,7 @@
 
 #include "SetupCtrls/TTwoJumper.h"
 #include "platform/TAnchorKeeper.h"
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 #include "platform/TComboBox.h"
 
 #include <QApplication>
