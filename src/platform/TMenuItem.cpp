@@ -1,7 +1,7 @@
 #include "platform/TMenuItem.h"
 
-#include "platform/MenuHighlight.h"
 #include "platform/Guarded.h"
+#include "platform/MenuHighlight.h"
 
 #include <QAction>
 #include <QKeySequence>
