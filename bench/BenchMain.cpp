@@ -1,5 +1,6 @@
 // Runs the benchmarks of the program's own work with the application object
 // in place, on the offscreen platform unless another is asked for.
+#include "platform/AccessibleFactory.h"
 #include "platform/TApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
+    AccessibleFactory::Install();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

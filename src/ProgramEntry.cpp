@@ -1,6 +1,7 @@
 #include "ProgramEntry.h"
 
 #include "TCommandLine.h"
+#include "platform/AccessibleFactory.h"
 #include "platform/ConsoleMessages.h"
 #include "platform/PlatformChoice.h"
 #include "platform/TApplication.h"
@@ -68,6 +69,9 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
         PlatformChoice::StartFailureMessage(commandLine.Program(), environment));
     const std::unique_ptr<TApplication> app = MakeApplication(argc, argv, hooks);
     startGuard.reset();
+    // The factory describes classes of the whole platform layer, so it is
+    // installed from here, above them, rather than by the application object.
+    AccessibleFactory::Install();
     app->SetDesktopEntryName(QStringLiteral(SETTINGS_APP_ID));
     try {
         TMainForm mainForm;

@@ -1,8 +1,8 @@
 #include "SetupCtrls/TPopupForm.h"
 
 #include "SetupCtrls/ReadOnlyMemo.h"
+#include "platform/Guarded.h"
 #include "platform/TAnchorKeeper.h"
-#include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TScreen.h"
 

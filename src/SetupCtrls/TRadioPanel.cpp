@@ -1,8 +1,8 @@
 #include "SetupCtrls/TRadioPanel.h"
 
 #include "SetupCtrls/TTwoJumper.h"
+#include "platform/Guarded.h"
 #include "platform/TAnchorKeeper.h"
-#include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 
 #include <QApplication>

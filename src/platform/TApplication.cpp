@@ -1,7 +1,6 @@
 #include "platform/TApplication.h"
 
-#include "platform/AccessibleFactory.h"
-#include "platform/TForm.h"
+#include "platform/Guarded.h"
 
 #include <QAbstractEventDispatcher>
 #include <QScopedValueRollback>
@@ -19,12 +18,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends when its main form closes, not when its last window does.
     setQuitOnLastWindowClosed(false);
     KeepNoSettings();
-    AccessibleFactory::Install();
+    SetExceptionReport([this](const std::exception& error) { ShowException(error); });
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TApplication::AboutToBlock);
 }
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+    SetExceptionReport({});
+}
 
 // The program keeps no settings, but Qt's file dialog writes its history
 // (QtProject.conf) to the user's configuration folder through QSettings. The
@@ -48,7 +49,11 @@ TApplication* TApplication::Instance() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
 }
 
-void TApplication::RegisterForm(TForm* form) {
+QWidget* TApplication::MainForm() const {
+    return m_mainForm;
+}
+
+void TApplication::RegisterForm(QWidget* form) {
     if (m_mainForm)
         return;
     m_mainForm = form;
@@ -94,7 +99,7 @@ void TApplication::RunIdle() {
 void TApplication::ShowException(const std::exception& error) {
     TMessageBoxRequest request;
     request.Text = QString::fromUtf8(error.what());
-    request.Caption = m_mainForm ? m_mainForm->Caption() : applicationName();
+    request.Caption = m_mainForm ? m_mainForm->windowTitle() : applicationName();
     request.Icon = QMessageBox::Critical;
     MessageBox(request);
 }

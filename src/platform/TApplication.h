@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/TForm.h"
 #include "platform/TOwnedWindows.h"
 #include <QApplication>
 #include <QMessageBox>
@@ -8,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+
+class QWidget;
 
 // Raised when the platform refuses a resource such as a timer.
 class EOutOfResources : public std::runtime_error {
@@ -42,9 +43,11 @@ public:
     // entry's name and icon for every window. Called before the first window.
     void SetDesktopEntryName(const QString& name);
 
-    TForm* MainForm() const { return m_mainForm; }
+    // The main form as a window: the forms sit above the application object,
+    // which knows them only as Qt's windows.
+    QWidget* MainForm() const;
     // The first form created becomes the main form; closing it ends the program.
-    void RegisterForm(TForm* form);
+    void RegisterForm(QWidget* form);
 
     void SetOnIdle(TIdleEvent handler);
     bool HasIdleHandler() const { return static_cast<bool>(m_onIdle); }
@@ -65,24 +68,10 @@ private:
     void AboutToBlock();
     void RunIdle();
 
-    QPointer<TForm> m_mainForm;
+    QPointer<QWidget> m_mainForm;
     bool m_mainFormPainted = false;
     bool m_idleQueued = false;
     bool m_idleRunning = false;
     TIdleEvent m_onIdle;
     TOwnedWindows m_ownedWindows;
 };
-
-// Runs an entry point that the event loop calls; an error it raises goes to
-// the application's standard error report instead of through Qt.
-template <class F> void Guarded(F&& entryPoint) noexcept {
-    try {
-        entryPoint();
-    } catch (const std::exception& error) {
-        if (TApplication* app = TApplication::Instance())
-            app->ShowException(error);
-    } catch (...) {
-        if (TApplication* app = TApplication::Instance())
-            app->ShowException(std::runtime_error("Unknown error"));
-    }
-}

@@ -1,7 +1,7 @@
 #include "platform/TButton.h"
 
 #include "platform/ControlParent.h"
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 
 #include <QKeyEvent>
 #include <QShortcut>

@@ -1,7 +1,7 @@
 #include "platform/TComboBox.h"
 
 #include "platform/ControlParent.h"
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 
 #include <QAccessible>
 #include <QApplication>

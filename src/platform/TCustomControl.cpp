@@ -1,7 +1,7 @@
 #include "platform/TCustomControl.h"
 
 #include "platform/ControlParent.h"
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 #include "platform/TControlCanvas.h"
 #include "platform/TGraphicControl.h"
 

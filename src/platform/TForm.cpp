@@ -1,5 +1,6 @@
 #include "platform/TForm.h"
 
+#include "platform/Guarded.h"
 #include "platform/TApplication.h"
 #include "platform/TFormClient.h"
 #include "platform/TMainMenu.h"
@@ -24,11 +25,12 @@ QWidget* TForm::ClientArea() const {
     return m_client;
 }
 
+TColor TForm::Color() const {
+    return m_client->Color();
+}
+
 void TForm::SetColor(TColor color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    m_client->update();
+    m_client->SetColor(color);
 }
 
 int TForm::MenuBarHeight() const {

@@ -36,7 +36,7 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
-    TColor Color() const { return m_color; }
+    TColor Color() const;
     void SetColor(TColor color);
 
     int Left() const { return frameGeometry().left(); }
@@ -97,7 +97,6 @@ private:
 
     TFormClient* m_client;
     TMainMenu* m_menu = nullptr;
-    TColor m_color = clBtnFace;
     bool m_accessibleDialog = false;
     bool m_keepFrameInWorkArea = false;
 };

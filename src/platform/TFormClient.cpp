@@ -1,15 +1,20 @@
 #include "platform/TFormClient.h"
 
-#include "platform/TForm.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 
-TFormClient::TFormClient(TForm* form) : QWidget(form), m_form(form) {
+TFormClient::TFormClient(QWidget* form) : QWidget(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TFormClient::SetColor(TColor color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
 }
 
 void TFormClient::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), QColor::fromRgb(ColorToRgb(m_form->Color())));
+    painter.fillRect(event->rect(), QColor::fromRgb(ColorToRgb(m_color)));
 }

@@ -4,18 +4,19 @@
 
 #include <QWidget>
 
-class TForm;
-
-// The client area of a form: the parent of the form's controls. It paints the
-// form's colour and tells the form of its first paint.
+// The client area of a form: the parent of the form's controls. It holds and
+// paints the form's colour.
 class TFormClient : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormClient(TForm* form);
+    explicit TFormClient(QWidget* form);
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TForm* m_form;
+    TColor m_color = clBtnFace;
 };

@@ -1,6 +1,6 @@
 #include "platform/TGraphicControlAccessible.h"
 
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 #include "platform/TCustomControl.h"
 #include "platform/TGraphicControl.h"
 

@@ -12,7 +12,7 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner) {
 
 TMainMenu::~TMainMenu() {
     for (TMenuItem* item : m_items)
-        item->m_parentMenu = nullptr;
+        item->m_holder = nullptr;
 }
 
 void TMainMenu::Insert(int index, TMenuItem* item) {
@@ -22,7 +22,7 @@ void TMainMenu::Insert(int index, TMenuItem* item) {
         m_bar->insertAction(before, item->Action());
     }
     m_items.insert(m_items.begin() + index, item);
-    item->m_parentMenu = this;
+    item->m_holder = this;
 }
 
 void TMainMenu::AttachTo(QMenuBar* bar) {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/TComponent.h"
+#include "platform/TMenuItemHolder.h"
 
 #include <QObject>
 #include <QPointer>
 #include <vector>
 
 class QMenuBar;
-class TMenuItem;
 
 // The menu bar of a form as a list of top-level items.
-class TMainMenu : public QObject, public TComponent {
+class TMainMenu : public QObject, public TComponent, public TMenuItemHolder {
     Q_OBJECT
 public:
     explicit TMainMenu(TComponent* owner);
@@ -20,15 +20,14 @@ public:
 
     const std::vector<TMenuItem*>& Items() const { return m_items; }
     int Count() const { return static_cast<int>(m_items.size()); }
-    void Add(TMenuItem* item) { Insert(Count(), item); }
+    void Add(TMenuItem* item) override { Insert(Count(), item); }
     void Insert(int index, TMenuItem* item);
 
     // Shows the items in bar, the form's menu bar.
     void AttachTo(QMenuBar* bar);
 
 private:
-    friend class TMenuItem;
-    void Detach(TMenuItem* item);
+    void Detach(TMenuItem* item) override;
 
     std::vector<TMenuItem*> m_items;
     QPointer<QMenuBar> m_bar;

@@ -1,8 +1,7 @@
 #include "platform/TMenuItem.h"
 
+#include "platform/Guarded.h"
 #include "platform/MenuHighlight.h"
-#include "platform/TApplication.h"
-#include "platform/TMainMenu.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -21,19 +20,15 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(new QActio
 
 TMenuItem::~TMenuItem() {
     for (TMenuItem* item : m_items)
-        item->m_parentItem = nullptr;
-    if (m_parentItem)
-        m_parentItem->Detach(this);
-    if (m_parentMenu)
-        m_parentMenu->Detach(this);
+        item->m_holder = nullptr;
+    if (m_holder)
+        m_holder->Detach(this);
     delete m_menu;
 }
 
 void TMenuItem::SetParentComponent(TComponent* parent) {
-    if (auto* item = dynamic_cast<TMenuItem*>(parent))
-        item->Add(this);
-    else if (auto* menu = dynamic_cast<TMainMenu*>(parent))
-        menu->Add(this);
+    if (auto* holder = dynamic_cast<TMenuItemHolder*>(parent))
+        holder->Add(this);
 }
 
 bool TMenuItem::SetEvent(const QString& name, const TNotifyEvent& handler) {
@@ -81,7 +76,7 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
     QAction* before = index < Count() ? m_items[index]->Action() : nullptr;
     m_menu->insertAction(before, item->Action());
     m_items.insert(m_items.begin() + index, item);
-    item->m_parentItem = this;
+    item->m_holder = this;
 }
 
 void TMenuItem::Detach(TMenuItem* item) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TComponent.h"
+#include "platform/TMenuItemHolder.h"
 
 #include <QObject>
 #include <vector>
@@ -8,11 +9,10 @@
 class QAction;
 class QMenu;
 class QWidget;
-class TMainMenu;
 
 // One menu entry: a command, or a menu that holds further items. Its check
 // mark changes only through SetChecked, never by itself on a click.
-class TMenuItem : public QObject, public TComponent {
+class TMenuItem : public QObject, public TComponent, public TMenuItemHolder {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
@@ -40,7 +40,7 @@ public:
 
     const std::vector<TMenuItem*>& Items() const { return m_items; }
     int Count() const { return static_cast<int>(m_items.size()); }
-    void Add(TMenuItem* item) { Insert(Count(), item); }
+    void Add(TMenuItem* item) override { Insert(Count(), item); }
     void Insert(int index, TMenuItem* item);
 
     QAction* Action() const { return m_action; }
@@ -51,14 +51,14 @@ public:
     TNotifyEvent OnClick;
 
 private:
+    // The menu bar sets itself as the holder of the items it inserts.
     friend class TMainMenu;
-    void Detach(TMenuItem* item);
+    void Detach(TMenuItem* item) override;
 
     QAction* m_action;
     QMenu* m_menu = nullptr;
     std::vector<TMenuItem*> m_items;
-    TMenuItem* m_parentItem = nullptr;
-    TMainMenu* m_parentMenu = nullptr;
+    TMenuItemHolder* m_holder = nullptr;
     bool m_checked = false;
     bool m_accessibleCheckable = false;
 };

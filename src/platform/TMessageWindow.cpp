@@ -1,6 +1,6 @@
 #include "platform/TMessageWindow.h"
 
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 
 #include <QTimerEvent>
 

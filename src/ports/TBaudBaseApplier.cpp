@@ -1,6 +1,6 @@
 #include "ports/TBaudBaseApplier.h"
 
-#include "platform/TApplication.h"
+#include "platform/Guarded.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ports/TPortsForm.h"
 
+#include "platform/Guarded.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"

@@ -1,4 +1,5 @@
 #include "PortTestbed.h"
+#include "platform/AccessibleFactory.h"
 #include "platform/TApplication.h"
 
 #include <gtest/gtest.h>
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     TPortTestbed::RunPreloaded(argv);
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
+    // Screen readers see the controls as the program's entry makes them seen.
+    AccessibleFactory::Install();
     return RUN_ALL_TESTS();
 }
