@@ -24,26 +24,6 @@
 
 namespace {
 
-// The screen inside rect once two screenshots in a row agree.
-QImage Settled(const QRect& rect) {
-    QImage last;
-    QImage settled;
-    const bool done = QTest::qWaitFor(
-        [&] {
-            const QImage now = RealDisplay::Screenshot().copy(rect);
-            if (now == last) {
-                settled = now;
-                return true;
-            }
-            last = now;
-            return false;
-        },
-        20000);
-    if (!done)
-        throw std::runtime_error("the screen does not settle");
-    return settled;
-}
-
 // How many pixels differ between the same rectangle of two pictures.
 int Differing(const QImage& a, const QImage& b, const QRect& rect) {
     int count = 0;
@@ -81,7 +61,7 @@ TEST(PortsDisplayTest, ApplyClickedWithThePointerTurnsTheVerdictsOnScreenToMatch
 
     const QRect onScreen = window->frameGeometry();
     ASSERT_TRUE(form.screen()->geometry().contains(onScreen));
-    const QImage before = Settled(onScreen);
+    const QImage before = RealDisplay::SettledScreenshot(onScreen);
     Keep(before, "ports-before-apply.png");
     const QTableWidgetItem* verdict = window->PortTable->item(0, TPortsForm::colVerdict);
     ASSERT_TRUE(verdict->text().startsWith(QStringLiteral("Differs")));
@@ -93,7 +73,7 @@ TEST(PortsDisplayTest, ApplyClickedWithThePointerTurnsTheVerdictsOnScreenToMatch
     RealDisplay::MovePointer(window->ApplyButton->mapToGlobal(window->ApplyButton->rect().center()));
     RealDisplay::Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return testbed.BaudBase(5) == 460800 && !window->Applying(); }, 30000));
-    const QImage after = Settled(onScreen);
+    const QImage after = RealDisplay::SettledScreenshot(onScreen);
     Keep(after, "ports-after-apply.png");
     TBaudBaseLauncher::Override({});
 

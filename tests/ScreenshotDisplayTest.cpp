@@ -17,27 +17,6 @@ bool IsWhite(QRgb pixel) {
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
-// The screen inside rect once two screenshots in a row agree: the window
-// manager and the program have finished drawing.
-QImage SettledScreen(const QRect& rect) {
-    QImage last;
-    QImage settled;
-    const bool done = QTest::qWaitFor(
-        [&] {
-            const QImage now = RealDisplay::Screenshot().copy(rect);
-            if (now == last) {
-                settled = now;
-                return true;
-            }
-            last = now;
-            return false;
-        },
-        20000);
-    if (!done)
-        throw std::runtime_error("the screen does not settle");
-    return settled;
-}
-
 TEST(ScreenshotDisplay, MainWindowWithThePhotographOnceTheHelpWindowIsClosed) {
     ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
@@ -47,7 +26,7 @@ TEST(ScreenshotDisplay, MainWindowWithThePhotographOnceTheHelpWindowIsClosed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RealDisplay::Viewable(help); }, 10000));
 
     const RealDisplay::TWindowPlace place = RealDisplay::WindowPlace(mainWindow);
-    const QImage shot = SettledScreen(place.Outer());
+    const QImage shot = RealDisplay::SettledScreenshot(place.Outer());
     ASSERT_EQ(shot.size(), place.Outer().size());
 
     // The photograph in the middle of the client area, white around it.

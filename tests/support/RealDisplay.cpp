@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -54,6 +55,25 @@ QImage Screenshot() {
     // The file names sRGB; the pixels are the screen's values and compare as they are.
     screen.setColorSpace(QColorSpace());
     return screen.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage SettledScreenshot(const QRect& rect) {
+    QImage last;
+    QImage settled;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            const QImage now = Screenshot().copy(rect);
+            if (now == last) {
+                settled = now;
+                return true;
+            }
+            last = now;
+            return false;
+        },
+        20000);
+    if (!done)
+        throw std::runtime_error("the screen does not settle");
+    return settled;
 }
 
 TWindowPlace WindowPlace(const QString& windowId) {

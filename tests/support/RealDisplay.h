@@ -19,6 +19,11 @@ QByteArray Tool(const QString& program, const QStringList& arguments, int timeou
 // The whole screen, in 24-bit colour.
 QImage Screenshot();
 
+// The screen inside rect once two screenshots in a row agree: the window
+// manager and the program have finished drawing. Throws when it does not
+// settle within 20 s.
+QImage SettledScreenshot(const QRect& rect);
+
 // Where a top-level window lies: its client area in screen coordinates and
 // the frame that the window manager draws around it.
 struct TWindowPlace {
