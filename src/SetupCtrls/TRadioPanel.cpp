@@ -4,6 +4,7 @@
 #include "platform/TAnchorKeeper.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
+#include "platform/TEventTable.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -22,20 +23,20 @@ TRadioPanel::~TRadioPanel() {
     disconnect(m_focusConnection);
 }
 
-bool TRadioPanel::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name == QLatin1String("OnRadioChange"))
-        OnRadioChange = handler;
-    else if (name == QLatin1String("OnActivate"))
-        OnActivate = handler;
-    else if (name == QLatin1String("OnDeactivate"))
-        OnDeactivate = handler;
-    else if (name == QLatin1String("OnEnter"))
-        OnEnter = handler;
-    else if (name == QLatin1String("OnExit"))
-        OnExit = handler;
-    else
-        return TCustomControl::SetEvent(name, handler);
-    return true;
+namespace {
+const TEventTable::TEntry TRadioPanelEvents[] = {
+    {"OnRadioChange", &BindMember<TRadioPanel, &TRadioPanel::OnRadioChange>},
+    {"OnActivate", &BindMember<TRadioPanel, &TRadioPanel::OnActivate>},
+    {"OnDeactivate", &BindMember<TRadioPanel, &TRadioPanel::OnDeactivate>},
+    {"OnEnter", &BindMember<TRadioPanel, &TRadioPanel::OnEnter>},
+    {"OnExit", &BindMember<TRadioPanel, &TRadioPanel::OnExit>},
+};
+} // namespace
+
+const TEventTable TRadioPanel::EventTable{TRadioPanelEvents, &TCustomControl::EventTable};
+
+const TEventTable& TRadioPanel::Events() const {
+    return EventTable;
 }
 
 void TRadioPanel::SetLines(const QStringList& lines) {

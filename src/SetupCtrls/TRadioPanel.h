@@ -34,7 +34,8 @@ public:
     explicit TRadioPanel(TComponent* owner, QWidget* parent = nullptr);
     ~TRadioPanel() override;
 
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    static const TEventTable EventTable;
+    const TEventTable& Events() const override;
 
     bool RadioEnabled() const { return m_radioEnabled; }
     void SetRadioEnabled(bool radioEnabled) { m_radioEnabled = radioEnabled; }

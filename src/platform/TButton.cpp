@@ -2,6 +2,7 @@
 
 #include "platform/ControlParent.h"
 #include "platform/TApplication.h"
+#include "platform/TEventTable.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -36,11 +37,16 @@ void TButton::SetParentComponent(TComponent* parent) {
     setParent(ControlParent(parent));
 }
 
-bool TButton::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnClick"))
-        return TComponent::SetEvent(name, handler);
-    OnClick = handler;
-    return true;
+namespace {
+const TEventTable::TEntry TButtonEvents[] = {
+    {"OnClick", &BindMember<TButton, &TButton::OnClick>},
+};
+} // namespace
+
+const TEventTable TButton::EventTable{TButtonEvents, &TComponent::EventTable};
+
+const TEventTable& TButton::Events() const {
+    return EventTable;
 }
 
 void TButton::SetDefault(bool isDefault) {

@@ -2,6 +2,7 @@
 
 #include "platform/ControlParent.h"
 #include "platform/TApplication.h"
+#include "platform/TEventTable.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,11 +45,16 @@ void TComboBox::SetParentComponent(TComponent* parent) {
     setParent(ControlParent(parent));
 }
 
-bool TComboBox::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnChange"))
-        return TComponent::SetEvent(name, handler);
-    OnChange = handler;
-    return true;
+namespace {
+const TEventTable::TEntry TComboBoxEvents[] = {
+    {"OnChange", &BindMember<TComboBox, &TComboBox::OnChange>},
+};
+} // namespace
+
+const TEventTable TComboBox::EventTable{TComboBoxEvents, &TComponent::EventTable};
+
+const TEventTable& TComboBox::Events() const {
+    return EventTable;
 }
 
 QStringList TComboBox::Items() const {

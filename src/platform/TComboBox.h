@@ -21,7 +21,8 @@ public:
 
     QObject* Object() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    static const TEventTable EventTable;
+    const TEventTable& Events() const override;
 
     QStringList Items() const;
     void SetItems(const QStringList& items);

@@ -1,6 +1,7 @@
 #include "platform/TForm.h"
 
 #include "platform/TApplication.h"
+#include "platform/TEventTable.h"
 #include "platform/TFormClient.h"
 #include "platform/TMainMenu.h"
 
@@ -120,16 +121,18 @@ bool TForm::IsMainForm() const {
     return app && app->MainForm() == this;
 }
 
-bool TForm::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name == QLatin1String("OnActivate"))
-        OnActivate = handler;
-    else if (name == QLatin1String("OnDeactivate"))
-        OnDeactivate = handler;
-    else if (name == QLatin1String("OnCreate"))
-        OnCreate = handler;
-    else
-        return TComponent::SetEvent(name, handler);
-    return true;
+namespace {
+const TEventTable::TEntry TFormEvents[] = {
+    {"OnActivate", &BindMember<TForm, &TForm::OnActivate>},
+    {"OnDeactivate", &BindMember<TForm, &TForm::OnDeactivate>},
+    {"OnCreate", &BindMember<TForm, &TForm::OnCreate>},
+};
+} // namespace
+
+const TEventTable TForm::EventTable{TFormEvents, &TComponent::EventTable};
+
+const TEventTable& TForm::Events() const {
+    return EventTable;
 }
 
 void TForm::Activated(bool active) {

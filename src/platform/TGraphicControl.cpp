@@ -1,6 +1,7 @@
 #include "platform/TGraphicControl.h"
 
 #include "platform/TCustomControl.h"
+#include "platform/TEventTable.h"
 
 #include <QAccessible>
 
@@ -63,11 +64,16 @@ void TGraphicControl::BringToFront() {
         m_parent->BringGraphicControlToFront(this);
 }
 
-bool TGraphicControl::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnClick"))
-        return TComponent::SetEvent(name, handler);
-    OnClick = handler;
-    return true;
+namespace {
+const TEventTable::TEntry TGraphicControlEvents[] = {
+    {"OnClick", &BindMember<TGraphicControl, &TGraphicControl::OnClick>},
+};
+} // namespace
+
+const TEventTable TGraphicControl::EventTable{TGraphicControlEvents, &TComponent::EventTable};
+
+const TEventTable& TGraphicControl::Events() const {
+    return EventTable;
 }
 
 void TGraphicControl::Click() {

@@ -2,6 +2,7 @@
 
 #include "platform/MenuHighlight.h"
 #include "platform/TApplication.h"
+#include "platform/TEventTable.h"
 #include "platform/TMainMenu.h"
 
 #include <QAction>
@@ -36,11 +37,16 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
         menu->Add(this);
 }
 
-bool TMenuItem::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnClick"))
-        return TComponent::SetEvent(name, handler);
-    OnClick = handler;
-    return true;
+namespace {
+const TEventTable::TEntry TMenuItemEvents[] = {
+    {"OnClick", &BindMember<TMenuItem, &TMenuItem::OnClick>},
+};
+} // namespace
+
+const TEventTable TMenuItem::EventTable{TMenuItemEvents, &TComponent::EventTable};
+
+const TEventTable& TMenuItem::Events() const {
+    return EventTable;
 }
 
 QString TMenuItem::Caption() const {
