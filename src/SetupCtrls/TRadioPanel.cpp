@@ -173,7 +173,7 @@ void TRadioPanel::FocusChanged(QWidget*, QWidget* now) {
     SetFocusInside(Contains(now));
 }
 
-void TRadioPanel::SetFocus() {
+void TRadioPanel::FocusAndRunOnEnter() {
     setFocus();
     SetFocusInside(true);
 }

@@ -67,8 +67,9 @@ public:
     // Makes the panel its window's focused control. Entering the panel from
     // outside runs OnEnter now, also in a window that is not active yet: Qt
     // reports the focus of an inactive window only when, and if, the window
-    // manager activates it.
-    void SetFocus();
+    // manager activates it. Qt's setFocus() alone moves the focus and leaves
+    // OnEnter to that report.
+    void FocusAndRunOnEnter();
 
     // Closes jumper and opens every other two-pin jumper of the panel;
     // OnRadioChange follows when any of them changed.
