@@ -107,7 +107,8 @@ void TRadioPanel::showEvent(QShowEvent* event) {
 }
 
 // A box reports its new item or text before its change handler sets the
-// jumpers; both moments refresh the description.
+// jumpers; both moments refresh the description. During a change by the
+// user the box takes it once, when the change ends.
 void TRadioPanel::FollowBox(QObject* child) {
     auto* box = qobject_cast<TComboBox*>(child);
     if (!box)
