@@ -23,20 +23,16 @@ TRadioPanel::~TRadioPanel() {
     disconnect(m_focusConnection);
 }
 
-namespace {
-const TEventTable::TEntry TRadioPanelEvents[] = {
-    {"OnRadioChange", &BindMember<TRadioPanel, &TRadioPanel::OnRadioChange>},
-    {"OnActivate", &BindMember<TRadioPanel, &TRadioPanel::OnActivate>},
-    {"OnDeactivate", &BindMember<TRadioPanel, &TRadioPanel::OnDeactivate>},
-    {"OnEnter", &BindMember<TRadioPanel, &TRadioPanel::OnEnter>},
-    {"OnExit", &BindMember<TRadioPanel, &TRadioPanel::OnExit>},
-};
-} // namespace
-
-const TEventTable TRadioPanel::EventTable{TRadioPanelEvents, &TCustomControl::EventTable};
-
 const TEventTable& TRadioPanel::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnRadioChange", &BindMember<TRadioPanel, &TRadioPanel::OnRadioChange>},
+        {"OnActivate", &BindMember<TRadioPanel, &TRadioPanel::OnActivate>},
+        {"OnDeactivate", &BindMember<TRadioPanel, &TRadioPanel::OnDeactivate>},
+        {"OnEnter", &BindMember<TRadioPanel, &TRadioPanel::OnEnter>},
+        {"OnExit", &BindMember<TRadioPanel, &TRadioPanel::OnExit>},
+    };
+    static const TEventTable table{events, &TCustomControl::Events()};
+    return table;
 }
 
 void TRadioPanel::SetLines(const QStringList& lines) {

@@ -34,7 +34,6 @@ public:
     explicit TRadioPanel(TComponent* owner, QWidget* parent = nullptr);
     ~TRadioPanel() override;
 
-    static const TEventTable EventTable;
     const TEventTable& Events() const override;
 
     bool RadioEnabled() const { return m_radioEnabled; }

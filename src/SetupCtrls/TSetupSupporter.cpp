@@ -52,18 +52,14 @@ TSetupSupporter::~TSetupSupporter() {
     delete m_messageWindow;
 }
 
-namespace {
-const TEventTable::TEntry TSetupSupporterEvents[] = {
-    {"OnBeginCalib", &BindThroughSetter<TSetupSupporter, &TSetupSupporter::SetOnBeginCalib>},
-    {"OnStopButtonClick", &BindMember<TSetupSupporter, &TSetupSupporter::OnStopButtonClick>},
-    {"OnStartButtonClick", &BindMember<TSetupSupporter, &TSetupSupporter::OnStartButtonClick>},
-};
-} // namespace
-
-const TEventTable TSetupSupporter::EventTable{TSetupSupporterEvents, &TComponent::EventTable};
-
 const TEventTable& TSetupSupporter::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnBeginCalib", &BindThroughSetter<TSetupSupporter, &TSetupSupporter::SetOnBeginCalib>},
+        {"OnStopButtonClick", &BindMember<TSetupSupporter, &TSetupSupporter::OnStopButtonClick>},
+        {"OnStartButtonClick", &BindMember<TSetupSupporter, &TSetupSupporter::OnStartButtonClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TSetupSupporter::SetChannelsValue(int value) {

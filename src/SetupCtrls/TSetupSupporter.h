@@ -46,7 +46,6 @@ public:
 
     QObject* Object() override { return this; }
     // OnBeginCalib, OnStopButtonClick and OnStartButtonClick, bound by name.
-    static const TEventTable EventTable;
     const TEventTable& Events() const override;
 
     QString CompanyName() const { return m_companyName; }

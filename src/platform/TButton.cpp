@@ -37,16 +37,12 @@ void TButton::SetParentComponent(TComponent* parent) {
     setParent(ControlParent(parent));
 }
 
-namespace {
-const TEventTable::TEntry TButtonEvents[] = {
-    {"OnClick", &BindMember<TButton, &TButton::OnClick>},
-};
-} // namespace
-
-const TEventTable TButton::EventTable{TButtonEvents, &TComponent::EventTable};
-
 const TEventTable& TButton::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnClick", &BindMember<TButton, &TButton::OnClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TButton::SetDefault(bool isDefault) {

@@ -20,7 +20,6 @@ public:
 
     QObject* Object() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    static const TEventTable EventTable;
     const TEventTable& Events() const override;
 
     QString Caption() const { return text(); }

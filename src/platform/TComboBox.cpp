@@ -45,16 +45,12 @@ void TComboBox::SetParentComponent(TComponent* parent) {
     setParent(ControlParent(parent));
 }
 
-namespace {
-const TEventTable::TEntry TComboBoxEvents[] = {
-    {"OnChange", &BindMember<TComboBox, &TComboBox::OnChange>},
-};
-} // namespace
-
-const TEventTable TComboBox::EventTable{TComboBoxEvents, &TComponent::EventTable};
-
 const TEventTable& TComboBox::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnChange", &BindMember<TComboBox, &TComboBox::OnChange>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 QStringList TComboBox::Items() const {

@@ -21,7 +21,6 @@ public:
 
     QObject* Object() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    static const TEventTable EventTable;
     const TEventTable& Events() const override;
 
     QStringList Items() const;

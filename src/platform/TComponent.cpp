@@ -66,10 +66,9 @@ void TComponent::EndLoading() {
 
 void TComponent::SetParentComponent(TComponent*) {}
 
-const TEventTable TComponent::EventTable{};
-
 const TEventTable& TComponent::Events() const {
-    return EventTable;
+    static const TEventTable none{};
+    return none;
 }
 
 bool TComponent::SetEvent(const QString& name, const TNotifyEvent& handler) {

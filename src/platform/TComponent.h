@@ -53,10 +53,9 @@ public:
     // when none of them has such an event.
     bool SetEvent(const QString& name, const TNotifyEvent& handler);
 
-    // The events a plain component has: none.
-    static const TEventTable EventTable;
-    // The event table of the object's class; a class with events of its own
-    // returns its table, which names its base's.
+    // The event table of the object's class: a class with events of its
+    // own returns its table, which names its base's; a plain component has
+    // none.
     virtual const TEventTable& Events() const;
 
 private:

@@ -121,18 +121,14 @@ bool TForm::IsMainForm() const {
     return app && app->MainForm() == this;
 }
 
-namespace {
-const TEventTable::TEntry TFormEvents[] = {
-    {"OnActivate", &BindMember<TForm, &TForm::OnActivate>},
-    {"OnDeactivate", &BindMember<TForm, &TForm::OnDeactivate>},
-    {"OnCreate", &BindMember<TForm, &TForm::OnCreate>},
-};
-} // namespace
-
-const TEventTable TForm::EventTable{TFormEvents, &TComponent::EventTable};
-
 const TEventTable& TForm::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnActivate", &BindMember<TForm, &TForm::OnActivate>},
+        {"OnDeactivate", &BindMember<TForm, &TForm::OnDeactivate>},
+        {"OnCreate", &BindMember<TForm, &TForm::OnCreate>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TForm::Activated(bool active) {

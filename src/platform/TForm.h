@@ -76,7 +76,6 @@ public:
     // restored, and when a panel appears, moves or goes.
     void KeepFrameInWorkArea();
 
-    static const TEventTable EventTable;
     const TEventTable& Events() const override;
 
     TCloseEvent OnClose;

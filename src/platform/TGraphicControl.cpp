@@ -64,16 +64,12 @@ void TGraphicControl::BringToFront() {
         m_parent->BringGraphicControlToFront(this);
 }
 
-namespace {
-const TEventTable::TEntry TGraphicControlEvents[] = {
-    {"OnClick", &BindMember<TGraphicControl, &TGraphicControl::OnClick>},
-};
-} // namespace
-
-const TEventTable TGraphicControl::EventTable{TGraphicControlEvents, &TComponent::EventTable};
-
 const TEventTable& TGraphicControl::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnClick", &BindMember<TGraphicControl, &TGraphicControl::OnClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TGraphicControl::Click() {

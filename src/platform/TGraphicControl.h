@@ -52,7 +52,6 @@ public:
     // Moves the control to the end of its parent's child list: it is drawn above its siblings.
     void BringToFront();
 
-    static const TEventTable EventTable;
     const TEventTable& Events() const override;
     TNotifyEvent OnClick;
 

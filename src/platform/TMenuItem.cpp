@@ -37,16 +37,12 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
         menu->Add(this);
 }
 
-namespace {
-const TEventTable::TEntry TMenuItemEvents[] = {
-    {"OnClick", &BindMember<TMenuItem, &TMenuItem::OnClick>},
-};
-} // namespace
-
-const TEventTable TMenuItem::EventTable{TMenuItemEvents, &TComponent::EventTable};
-
 const TEventTable& TMenuItem::Events() const {
-    return EventTable;
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnClick", &BindMember<TMenuItem, &TMenuItem::OnClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 QString TMenuItem::Caption() const {
