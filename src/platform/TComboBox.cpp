@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <utility>
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
     setInsertPolicy(QComboBox::NoInsert);
@@ -100,9 +101,14 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
 // any event of the box's own; the pick ends with the change handler, or,
 // where the list closed without a pick, once the events of the moment are
 // handled.
+void TComboBox::showPopup() {
+    QComboBox::showPopup();
+    m_listOpen = true;
+}
+
 void TComboBox::hidePopup() {
     QComboBox::hidePopup();
-    if (m_listPick)
+    if (!std::exchange(m_listOpen, false) || m_listPick)
         return;
     m_listPick = true;
     ++m_userChanges;

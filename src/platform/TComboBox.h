@@ -36,13 +36,16 @@ public:
     // Where the box's accessible description comes from: what a screen
     // reader reads besides the box's name and text. Describe() takes it
     // again; the box does so itself after each change by the user, before it
-    // tells screen readers of the change. While a change by the user runs
-    // (a key, the wheel, a pick from the list, typing), Describe() only notes
-    // that the description is due: the change takes it once, at its end,
-    // however often its item, its text and the jumpers that its handler sets
-    // asked for it on the way.
+    // tells screen readers of the change. While a change by the user runs (a
+    // key or the wheel on the box, a pick from its list, typed text from the
+    // moment the box reads it), Describe() only notes that the description
+    // is due: the change takes it once, at its end, however often its item,
+    // its text and the jumpers that its handler sets asked for it on the way.
     void SetAccessibleDescriber(std::function<QString()> describer) { m_describer = std::move(describer); }
     void Describe();
+
+    void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,9 +53,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-
-public:
-    void hidePopup() override;
 
 private:
     void MakeEditable();
@@ -70,6 +70,7 @@ private:
     int m_itemHeight = 16;
     std::function<QString()> m_describer;
     int m_userChanges = 0;
+    bool m_listOpen = false;
     // A pick from the list: the list closes first, then the box takes the
     // item and runs its change handler.
     bool m_listPick = false;
