@@ -14,6 +14,7 @@
 #include "platform/TMenuItem.h"
 #include "template/TMainForm.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -267,6 +268,36 @@ TEST_F(AccessibilityFixture, BoxDescriptionFollowsEveryChangeAndTellsWhenNoItemI
     Press(Accessible(form._485Jumper));
     EXPECT_EQ(Text(box, QAccessible::Description),
               "485 jumper near the connector: open; 485 jumper near the chip: closed");
+}
+
+// A pick moves the box's item and text, and its handler sets two jumpers:
+// each asks for the description again, which the box takes once, at the end.
+TEST_F(AccessibilityFixture, APickTakesTheBoxDescriptionOnce) {
+    ASSERT_NE(OpenPopup("ProtocolHighlight1"), nullptr);
+    TComboBox* box = form.ProtocolBox;
+    int described = 0;
+    box->SetAccessibleDescriber([&] {
+        ++described;
+        return form.ProtocolPanel->JumperPositions();
+    });
+
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(described, 1) << "picked with a key";
+    EXPECT_EQ(Text(Accessible(box), QAccessible::Description),
+              "485 jumper near the connector: closed; 485 jumper near the chip: open");
+
+    described = 0;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(described, 1) << "picked from the list";
+    EXPECT_EQ(Text(Accessible(box), QAccessible::Description),
+              "485 jumper near the connector: open; 485 jumper near the chip: closed");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(described, 1) << "nothing left to take once the pick is over";
 }
 
 TEST_F(AccessibilityFixture, HelpAndSupportWindowsAreDialogsDescribedByTheirText) {

@@ -106,6 +106,32 @@ TEST_F(FormReaderFixture, ResolvesReferencesAfterAllObjectsAreRead) {
     EXPECT_EQ(form.calls, QStringList{QStringLiteral("Exit1")});
 }
 
+// Each class binds the events it adds, an object also those of its class's
+// bases, each by its exact name, as properties are.
+TEST_F(FormReaderFixture, BindsEventsOfTheClassAndItsBases) {
+    Read(QStringLiteral(R"(
+        <event name="OnCreate" handler="Clicked"/>
+        <object class="TBoardImage" name="Board">
+          <object class="TBoardHighlight" name="Ring"><event name="OnClick" handler="Clicked"/></object>
+        </object>
+        <object class="TMainMenu" name="Menu1">
+          <object class="TMenuItem" name="Exit1"><event name="OnClick" handler="Clicked"/></object>
+        </object>)"));
+    ASSERT_TRUE(form.OnCreate);
+    form.OnCreate(&form);
+    auto* ring = dynamic_cast<TBoardHighlight*>(form.FindComponent(QStringLiteral("Ring")));
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(ring->OnClick);
+    ring->OnClick(ring);
+    auto* menu = dynamic_cast<TMainMenu*>(form.FindComponent(QStringLiteral("Menu1")));
+    ASSERT_NE(menu, nullptr);
+    menu->Items()[0]->Click();
+    EXPECT_EQ(form.calls,
+              (QStringList{QStringLiteral("TestForm"), QStringLiteral("Ring"), QStringLiteral("Exit1")}));
+    EXPECT_FALSE(form.OnActivate);
+    EXPECT_FALSE(form.OnDeactivate);
+}
+
 struct BadDescription {
     const char* name;
     const char* body;
@@ -134,6 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "unknown handler \"Nope\""},
         BadDescription{"UnknownEvent", R"(<object class="TLabel" name="L"><event name="OnWobble" handler="Clicked"/></object>)",
                        "unknown event \"OnWobble\" of L (TLabel)"},
+        BadDescription{"EventOfAnotherClass",
+                       R"(<object class="TMenuItem" name="M"><event name="OnChange" handler="Clicked"/></object>)",
+                       "unknown event \"OnChange\" of M (TMenuItem)"},
+        BadDescription{"EventNameInAnotherCase",
+                       R"(<object class="TMenuItem" name="M"><event name="onclick" handler="Clicked"/></object>)",
+                       "unknown event \"onclick\" of M (TMenuItem)"},
+        // The name ends in the Kelvin sign, which Unicode folds to "k".
+        BadDescription{"EventNameFoldedBeyondAscii",
+                       R"(<object class="TMenuItem" name="M"><event name="OnClicK" handler="Clicked"/></object>)",
+                       "unknown event \"OnClicK\" of M (TMenuItem)"},
         BadDescription{"BadBoolean",
                        R"(<object class="TBoardImage" name="B"><property name="Stretch">yes</property></object>)",
                        "\"yes\" is not True or False"},

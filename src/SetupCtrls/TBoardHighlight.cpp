@@ -190,7 +190,7 @@ void TBoardHighlight::ShowPopup() {
     // Focusing the panel runs its OnEnter handler, whatever the window
     // manager does with the activation.
     if (m_radioPanel)
-        m_radioPanel->SetFocus();
+        m_radioPanel->FocusAndRunOnEnter();
     else
         m_popup->FocusDoneButton();
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "platform/TForm.h"
-
-class QPlainTextEdit;
-class TButton;
+#include "SetupCtrls/TTextCloseForm.h"
 
 // The installed-cards window: one line per card the driver finds, and a
 // Close button.
-class TPCIForm : public TForm {
+class TPCIForm : public TTextCloseForm {
     Q_OBJECT
 public:
     // Builds the window for host, the main window; closeClick serves the
@@ -15,5 +12,4 @@ public:
     TPCIForm(TForm* host, const QString& cardName, const TNotifyEvent& closeClick);
 
     QPlainTextEdit* PCIMemo = nullptr;
-    TButton* CloseButton = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/Guarded.h"
 #include "platform/TAnchorKeeper.h"
 #include "platform/TComboBox.h"
+#include "platform/TEventTable.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -22,20 +23,16 @@ TRadioPanel::~TRadioPanel() {
     disconnect(m_focusConnection);
 }
 
-bool TRadioPanel::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name == QLatin1String("OnRadioChange"))
-        OnRadioChange = handler;
-    else if (name == QLatin1String("OnActivate"))
-        OnActivate = handler;
-    else if (name == QLatin1String("OnDeactivate"))
-        OnDeactivate = handler;
-    else if (name == QLatin1String("OnEnter"))
-        OnEnter = handler;
-    else if (name == QLatin1String("OnExit"))
-        OnExit = handler;
-    else
-        return TCustomControl::SetEvent(name, handler);
-    return true;
+const TEventTable& TRadioPanel::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnRadioChange", &BindMember<TRadioPanel, &TRadioPanel::OnRadioChange>},
+        {"OnActivate", &BindMember<TRadioPanel, &TRadioPanel::OnActivate>},
+        {"OnDeactivate", &BindMember<TRadioPanel, &TRadioPanel::OnDeactivate>},
+        {"OnEnter", &BindMember<TRadioPanel, &TRadioPanel::OnEnter>},
+        {"OnExit", &BindMember<TRadioPanel, &TRadioPanel::OnExit>},
+    };
+    static const TEventTable table{events, &TCustomControl::Events()};
+    return table;
 }
 
 void TRadioPanel::SetLines(const QStringList& lines) {
@@ -106,7 +103,8 @@ void TRadioPanel::showEvent(QShowEvent* event) {
 }
 
 // A box reports its new item or text before its change handler sets the
-// jumpers; both moments refresh the description.
+// jumpers; both moments refresh the description. During a change by the
+// user the box takes it once, when the change ends.
 void TRadioPanel::FollowBox(QObject* child) {
     auto* box = qobject_cast<TComboBox*>(child);
     if (!box)
@@ -172,7 +170,7 @@ void TRadioPanel::FocusChanged(QWidget*, QWidget* now) {
     SetFocusInside(Contains(now));
 }
 
-void TRadioPanel::SetFocus() {
+void TRadioPanel::FocusAndRunOnEnter() {
     setFocus();
     SetFocusInside(true);
 }

@@ -34,7 +34,7 @@ public:
     explicit TRadioPanel(TComponent* owner, QWidget* parent = nullptr);
     ~TRadioPanel() override;
 
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    const TEventTable& Events() const override;
 
     bool RadioEnabled() const { return m_radioEnabled; }
     void SetRadioEnabled(bool radioEnabled) { m_radioEnabled = radioEnabled; }
@@ -66,8 +66,9 @@ public:
     // Makes the panel its window's focused control. Entering the panel from
     // outside runs OnEnter now, also in a window that is not active yet: Qt
     // reports the focus of an inactive window only when, and if, the window
-    // manager activates it.
-    void SetFocus();
+    // manager activates it. Qt's setFocus() alone moves the focus and leaves
+    // OnEnter to that report.
+    void FocusAndRunOnEnter();
 
     // Closes jumper and opens every other two-pin jumper of the panel;
     // OnRadioChange follows when any of them changed.

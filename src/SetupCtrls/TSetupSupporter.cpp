@@ -7,6 +7,7 @@
 #include "SetupCtrls/TTechForm.h"
 #include "platform/TAnchorKeeper.h"
 #include "platform/TButton.h"
+#include "platform/TEventTable.h"
 #include "platform/TForm.h"
 #include "platform/TLabel.h"
 #include "platform/TMainMenu.h"
@@ -51,16 +52,14 @@ TSetupSupporter::~TSetupSupporter() {
     delete m_messageWindow;
 }
 
-bool TSetupSupporter::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name == QLatin1String("OnBeginCalib"))
-        SetOnBeginCalib(handler);
-    else if (name == QLatin1String("OnStopButtonClick"))
-        OnStopButtonClick = handler;
-    else if (name == QLatin1String("OnStartButtonClick"))
-        OnStartButtonClick = handler;
-    else
-        return TComponent::SetEvent(name, handler);
-    return true;
+const TEventTable& TSetupSupporter::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnBeginCalib", &BindThroughSetter<TSetupSupporter, &TSetupSupporter::SetOnBeginCalib>},
+        {"OnStopButtonClick", &BindMember<TSetupSupporter, &TSetupSupporter::OnStopButtonClick>},
+        {"OnStartButtonClick", &BindMember<TSetupSupporter, &TSetupSupporter::OnStartButtonClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TSetupSupporter::SetChannelsValue(int value) {

@@ -45,8 +45,8 @@ public:
     ~TSetupSupporter() override;
 
     QObject* Object() override { return this; }
-    // Binds OnBeginCalib, OnStopButtonClick and OnStartButtonClick by name.
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    // OnBeginCalib, OnStopButtonClick and OnStartButtonClick, bound by name.
+    const TEventTable& Events() const override;
 
     QString CompanyName() const { return m_companyName; }
     void SetCompanyName(const QString& value) { m_companyName = value; }

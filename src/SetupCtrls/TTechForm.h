@@ -1,12 +1,9 @@
 #pragma once
 
-#include "platform/TForm.h"
-
-class QPlainTextEdit;
-class TButton;
+#include "SetupCtrls/TTextCloseForm.h"
 
 // The support window: how to reach technical support, and a Close button.
-class TTechForm : public TForm {
+class TTechForm : public TTextCloseForm {
     Q_OBJECT
 public:
     // Builds the window for host, the main window; closeClick serves the
@@ -14,5 +11,4 @@ public:
     TTechForm(TForm* host, const QString& supportText, const TNotifyEvent& closeClick);
 
     QPlainTextEdit* TechMemo = nullptr;
-    TButton* CloseButton = nullptr;
 };

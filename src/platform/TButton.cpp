@@ -2,6 +2,7 @@
 
 #include "platform/ControlParent.h"
 #include "platform/Guarded.h"
+#include "platform/TEventTable.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -36,11 +37,12 @@ void TButton::SetParentComponent(TComponent* parent) {
     setParent(ControlParent(parent));
 }
 
-bool TButton::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnClick"))
-        return TComponent::SetEvent(name, handler);
-    OnClick = handler;
-    return true;
+const TEventTable& TButton::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnClick", &BindMember<TButton, &TButton::OnClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TButton::SetDefault(bool isDefault) {

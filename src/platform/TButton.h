@@ -20,7 +20,7 @@ public:
 
     QObject* Object() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    const TEventTable& Events() const override;
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }

@@ -2,10 +2,12 @@
 
 #include "platform/ControlParent.h"
 #include "platform/Guarded.h"
+#include "platform/TEventTable.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <utility>
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
     setInsertPolicy(QComboBox::NoInsert);
@@ -44,11 +46,12 @@ void TComboBox::SetParentComponent(TComponent* parent) {
     setParent(ControlParent(parent));
 }
 
-bool TComboBox::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnChange"))
-        return TComponent::SetEvent(name, handler);
-    OnChange = handler;
-    return true;
+const TEventTable& TComboBox::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnChange", &BindMember<TComboBox, &TComboBox::OnChange>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 QStringList TComboBox::Items() const {
@@ -80,8 +83,51 @@ void TComboBox::SetItemIndex(int index) {
 }
 
 void TComboBox::TextEdited() {
-    SelectTypedItem();
-    Changed();
+    RunAsUserChange([this] {
+        SelectTypedItem();
+        Changed();
+    });
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    RunAsUserChange([&] { QComboBox::keyPressEvent(event); });
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    RunAsUserChange([&] { QComboBox::wheelEvent(event); });
+}
+
+// Qt closes the list before it hands the picked item to the box, outside
+// any event of the box's own; the pick ends with the change handler, or,
+// where the list closed without a pick, once the events of the moment are
+// handled.
+void TComboBox::showPopup() {
+    QComboBox::showPopup();
+    m_listOpen = true;
+}
+
+void TComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    if (!std::exchange(m_listOpen, false) || m_listPick)
+        return;
+    m_listPick = true;
+    ++m_userChanges;
+    QMetaObject::invokeMethod(this, &TComboBox::EndListPick, Qt::QueuedConnection);
+}
+
+void TComboBox::EndListPick() {
+    if (!m_listPick)
+        return;
+    m_listPick = false;
+    if (--m_userChanges == 0 && m_descriptionDue)
+        TakeDescription();
+}
+
+void TComboBox::RunAsUserChange(const std::function<void()>& change) {
+    ++m_userChanges;
+    change();
+    if (--m_userChanges == 0 && m_descriptionDue)
+        TakeDescription();
 }
 
 // The box then reads as the item, so that its text and ItemIndex agree; the
@@ -98,14 +144,25 @@ void TComboBox::SelectTypedItem() {
 }
 
 void TComboBox::Changed() {
-    Guarded([this] {
-        if (OnChange)
-            OnChange(this);
-        TellScreenReadersWhatChanged();
+    RunAsUserChange([this] {
+        Guarded([this] {
+            if (OnChange)
+                OnChange(this);
+            TellScreenReadersWhatChanged();
+        });
     });
+    EndListPick();
 }
 
 void TComboBox::Describe() {
+    if (m_userChanges > 0)
+        m_descriptionDue = true;
+    else
+        TakeDescription();
+}
+
+void TComboBox::TakeDescription() {
+    m_descriptionDue = false;
     if (m_describer)
         setAccessibleDescription(m_describer());
 }
@@ -127,7 +184,7 @@ bool TComboBox::HasKeyboardFocus() const {
 // reports the focus again. The focus itself stays where it is.
 void TComboBox::TellScreenReadersWhatChanged() {
     // The user's typing reaches this before the box reports its new text.
-    Describe();
+    TakeDescription();
     if (!QAccessible::isActive() || !HasKeyboardFocus())
         return;
     const QString description = accessibleDescription();

@@ -21,7 +21,7 @@ public:
 
     QObject* Object() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    const TEventTable& Events() const override;
 
     QStringList Items() const;
     void SetItems(const QStringList& items);
@@ -36,14 +36,23 @@ public:
     // Where the box's accessible description comes from: what a screen
     // reader reads besides the box's name and text. Describe() takes it
     // again; the box does so itself after each change by the user, before it
-    // tells screen readers of the change.
+    // tells screen readers of the change. While a change by the user runs (a
+    // key or the wheel on the box, a pick from its list, typed text from the
+    // moment the box reads it), Describe() only notes that the description
+    // is due: the change takes it once, at its end, however often its item,
+    // its text and the jumpers that its handler sets asked for it on the way.
     void SetAccessibleDescriber(std::function<QString()> describer) { m_describer = std::move(describer); }
     void Describe();
+
+    void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void MakeEditable();
@@ -52,9 +61,20 @@ private:
     void Changed();
     bool HasKeyboardFocus() const;
     void TellScreenReadersWhatChanged();
+    // Runs change as one change by the user: the description is taken at
+    // most once, when the outermost change ends.
+    void RunAsUserChange(const std::function<void()>& change);
+    void EndListPick();
+    void TakeDescription();
 
     int m_itemHeight = 16;
     std::function<QString()> m_describer;
+    int m_userChanges = 0;
+    bool m_listOpen = false;
+    // A pick from the list: the list closes first, then the box takes the
+    // item and runs its change handler.
+    bool m_listPick = false;
+    bool m_descriptionDue = false;
     // The accessible description as a screen reader last read it, when the
     // box took the focus or after the user's last change.
     QString m_describedToScreenReaders;

@@ -1,5 +1,7 @@
 #include "platform/TComponent.h"
 
+#include "platform/TEventTable.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
@@ -64,6 +66,20 @@ void TComponent::EndLoading() {
 
 void TComponent::SetParentComponent(TComponent*) {}
 
-bool TComponent::SetEvent(const QString&, const TNotifyEvent&) {
+const TEventTable& TComponent::Events() const {
+    static const TEventTable none{};
+    return none;
+}
+
+bool TComponent::SetEvent(const QString& name, const TNotifyEvent& handler) {
+    for (const TEventTable* table = &Events(); table; table = table->Base) {
+        for (const TEventTable::TEntry& entry : table->Entries) {
+            // Spelled exactly, as property names are.
+            if (name == QLatin1String(entry.Name)) {
+                entry.Bind(*this, handler);
+                return true;
+            }
+        }
+    }
     return false;
 }

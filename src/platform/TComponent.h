@@ -6,6 +6,7 @@
 
 class QObject;
 class TComponent;
+struct TEventTable;
 
 // A bound event handler taking the sender; an empty one is not called.
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
@@ -47,8 +48,15 @@ public:
 
     // Makes this component a child of parent, as the form reader nests them.
     virtual void SetParentComponent(TComponent* parent);
-    // Binds the named event; false when the component has no such event.
-    virtual bool SetEvent(const QString& name, const TNotifyEvent& handler);
+    // Binds the named event, comparing names without regard to ASCII case,
+    // through the event tables of the object's class and its bases; false
+    // when none of them has such an event.
+    bool SetEvent(const QString& name, const TNotifyEvent& handler);
+
+    // The event table of the object's class: a class with events of its
+    // own returns its table, which names its base's; a plain component has
+    // none.
+    virtual const TEventTable& Events() const;
 
 private:
     TComponent* m_owner;

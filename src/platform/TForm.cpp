@@ -2,6 +2,7 @@
 
 #include "platform/Guarded.h"
 #include "platform/TApplication.h"
+#include "platform/TEventTable.h"
 #include "platform/TFormClient.h"
 #include "platform/TMainMenu.h"
 
@@ -122,16 +123,14 @@ bool TForm::IsMainForm() const {
     return app && app->MainForm() == this;
 }
 
-bool TForm::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name == QLatin1String("OnActivate"))
-        OnActivate = handler;
-    else if (name == QLatin1String("OnDeactivate"))
-        OnDeactivate = handler;
-    else if (name == QLatin1String("OnCreate"))
-        OnCreate = handler;
-    else
-        return TComponent::SetEvent(name, handler);
-    return true;
+const TEventTable& TForm::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnActivate", &BindMember<TForm, &TForm::OnActivate>},
+        {"OnDeactivate", &BindMember<TForm, &TForm::OnDeactivate>},
+        {"OnCreate", &BindMember<TForm, &TForm::OnCreate>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TForm::Activated(bool active) {

@@ -76,7 +76,7 @@ public:
     // restored, and when a panel appears, moves or goes.
     void KeepFrameInWorkArea();
 
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    const TEventTable& Events() const override;
 
     TCloseEvent OnClose;
     TNotifyEvent OnActivate;

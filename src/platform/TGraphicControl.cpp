@@ -1,6 +1,7 @@
 #include "platform/TGraphicControl.h"
 
 #include "platform/TCustomControl.h"
+#include "platform/TEventTable.h"
 
 #include <QAccessible>
 
@@ -63,11 +64,12 @@ void TGraphicControl::BringToFront() {
         m_parent->BringGraphicControlToFront(this);
 }
 
-bool TGraphicControl::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnClick"))
-        return TComponent::SetEvent(name, handler);
-    OnClick = handler;
-    return true;
+const TEventTable& TGraphicControl::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnClick", &BindMember<TGraphicControl, &TGraphicControl::OnClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 void TGraphicControl::Click() {

@@ -52,7 +52,7 @@ public:
     // Moves the control to the end of its parent's child list: it is drawn above its siblings.
     void BringToFront();
 
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    const TEventTable& Events() const override;
     TNotifyEvent OnClick;
 
     // What a screen reader says of the control: a name, and its state in

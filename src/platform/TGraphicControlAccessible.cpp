@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-TGraphicControlAccessible::TGraphicControlAccessible(TGraphicControl* control) : QAccessibleObject(control) {}
+TGraphicControlAccessible::TGraphicControlAccessible(TGraphicControl* control) : TLeafAccessible(control) {}
 
 TGraphicControl* TGraphicControlAccessible::Control() const {
     return static_cast<TGraphicControl*>(object());
@@ -17,25 +17,12 @@ bool TGraphicControlAccessible::Showing() const {
     return control->Visible() && control->Parent() && control->Parent()->isVisible();
 }
 
-QWindow* TGraphicControlAccessible::window() const {
-    const TCustomControl* host = Control()->Parent();
-    return host ? host->window()->windowHandle() : nullptr;
+QWidget* TGraphicControlAccessible::Host() const {
+    return Control()->Parent();
 }
 
-QAccessibleInterface* TGraphicControlAccessible::parent() const {
-    return QAccessible::queryAccessibleInterface(Control()->Parent());
-}
-
-QAccessibleInterface* TGraphicControlAccessible::child(int) const {
-    return nullptr;
-}
-
-int TGraphicControlAccessible::childCount() const {
-    return 0;
-}
-
-int TGraphicControlAccessible::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
+QRect TGraphicControlAccessible::PlaceOnHost() const {
+    return Control()->BoundsRect();
 }
 
 QString TGraphicControlAccessible::text(QAccessible::Text type) const {
@@ -73,30 +60,11 @@ QAccessible::State TGraphicControlAccessible::state() const {
     return state;
 }
 
-QRect TGraphicControlAccessible::rect() const {
-    const TGraphicControl* control = Control();
-    const TCustomControl* host = control->Parent();
-    if (!host)
-        return {};
-    return QRect(host->mapToGlobal(control->BoundsRect().topLeft()), control->BoundsRect().size());
+bool TGraphicControlAccessible::CanPress() const {
+    return Showing() && Control()->Enabled();
 }
 
-void* TGraphicControlAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::ActionInterface)
-        return static_cast<QAccessibleActionInterface*>(this);
-    return nullptr;
-}
-
-QStringList TGraphicControlAccessible::actionNames() const {
-    if (!Showing() || !Control()->Enabled())
-        return {};
-    return {pressAction()};
-}
-
-void TGraphicControlAccessible::doAction(const QString& actionName) {
-    // A press does what a click does, and only where a click could happen.
-    if (actionName != pressAction() || !Showing() || !Control()->Enabled())
-        return;
+void TGraphicControlAccessible::Press() {
     Guarded([this] { PressLikeThePointer(); });
 }
 
@@ -112,8 +80,4 @@ void TGraphicControlAccessible::PressLikeThePointer() {
     control->Click();
     if (!pointerOnControl)
         control->MouseLeave();
-}
-
-QStringList TGraphicControlAccessible::keyBindingsForAction(const QString&) const {
-    return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAccessibleActionInterface>
-#include <QAccessibleObject>
+#include "platform/TLeafAccessible.h"
 
 class TGraphicControl;
 
@@ -9,26 +8,21 @@ class TGraphicControl;
 // button where the control has an on state, with the control's name and
 // state in words, lying where the control is painted on its host, which it
 // presses the way the pointer clicks it.
-class TGraphicControlAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+class TGraphicControlAccessible : public TLeafAccessible {
 public:
     explicit TGraphicControlAccessible(TGraphicControl* control);
-
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
 
     QString text(QAccessible::Text type) const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    // The control's rectangle in screen coordinates.
-    QRect rect() const override;
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
-    QStringList keyBindingsForAction(const QString& actionName) const override;
+protected:
+    QWidget* Host() const override;
+    // The control's bounds on its host.
+    QRect PlaceOnHost() const override;
+    // Only where a click could happen: the control shown and enabled.
+    bool CanPress() const override;
+    void Press() override;
 
 private:
     TGraphicControl* Control() const;

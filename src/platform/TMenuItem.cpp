@@ -2,6 +2,7 @@
 
 #include "platform/Guarded.h"
 #include "platform/MenuHighlight.h"
+#include "platform/TEventTable.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -31,11 +32,12 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
         holder->Add(this);
 }
 
-bool TMenuItem::SetEvent(const QString& name, const TNotifyEvent& handler) {
-    if (name != QLatin1String("OnClick"))
-        return TComponent::SetEvent(name, handler);
-    OnClick = handler;
-    return true;
+const TEventTable& TMenuItem::Events() const {
+    static constexpr TEventTable::TEntry events[] = {
+        {"OnClick", &BindMember<TMenuItem, &TMenuItem::OnClick>},
+    };
+    static const TEventTable table{events, &TComponent::Events()};
+    return table;
 }
 
 QString TMenuItem::Caption() const {

@@ -23,7 +23,7 @@ public:
 
     QObject* Object() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    bool SetEvent(const QString& name, const TNotifyEvent& handler) override;
+    const TEventTable& Events() const override;
 
     QString Caption() const;
     // The caption "-" makes the item a separator line.

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-TMenuItemAccessible::TMenuItemAccessible(TMenuItem* item) : QAccessibleObject(item->Action()) {}
+TMenuItemAccessible::TMenuItemAccessible(TMenuItem* item) : TLeafAccessible(item->Action()) {}
 
 QAction* TMenuItemAccessible::Action() const {
     return static_cast<QAction*>(object());
@@ -19,25 +19,12 @@ QMenu* TMenuItemAccessible::Menu() const {
     return nullptr;
 }
 
-QWindow* TMenuItemAccessible::window() const {
-    const QMenu* menu = Menu();
-    return menu ? menu->windowHandle() : nullptr;
+QWidget* TMenuItemAccessible::Host() const {
+    return Menu();
 }
 
-QAccessibleInterface* TMenuItemAccessible::parent() const {
-    return QAccessible::queryAccessibleInterface(Menu());
-}
-
-QAccessibleInterface* TMenuItemAccessible::child(int) const {
-    return nullptr;
-}
-
-int TMenuItemAccessible::childCount() const {
-    return 0;
-}
-
-int TMenuItemAccessible::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
+QRect TMenuItemAccessible::PlaceOnHost() const {
+    return Menu()->actionGeometry(Action());
 }
 
 QString TMenuItemAccessible::text(QAccessible::Text type) const {
@@ -75,29 +62,10 @@ QAccessible::State TMenuItemAccessible::state() const {
     return state;
 }
 
-QRect TMenuItemAccessible::rect() const {
-    const QMenu* menu = Menu();
-    if (!menu)
-        return {};
-    const QRect place = menu->actionGeometry(Action());
-    return QRect(menu->mapToGlobal(place.topLeft()), place.size());
+bool TMenuItemAccessible::CanPress() const {
+    return Action()->isEnabled();
 }
 
-void* TMenuItemAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::ActionInterface)
-        return static_cast<QAccessibleActionInterface*>(this);
-    return nullptr;
-}
-
-QStringList TMenuItemAccessible::actionNames() const {
-    return Action()->isEnabled() ? QStringList{pressAction()} : QStringList{};
-}
-
-void TMenuItemAccessible::doAction(const QString& actionName) {
-    if (actionName == pressAction() && Action()->isEnabled())
-        Action()->trigger();
-}
-
-QStringList TMenuItemAccessible::keyBindingsForAction(const QString&) const {
-    return {};
+void TMenuItemAccessible::Press() {
+    Action()->trigger();
 }

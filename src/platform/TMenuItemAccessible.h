@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAccessibleActionInterface>
-#include <QAccessibleObject>
+#include "platform/TLeafAccessible.h"
 
 class QMenu;
 class TMenuItem;
@@ -10,26 +9,21 @@ class TMenuItem;
 // checkable menu item, checked or, in its description, "not checked", also
 // while the item shows no space for a mark. It lies where its menu draws it
 // and is the focused item while its menu highlights it; a press chooses it.
-class TMenuItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+class TMenuItemAccessible : public TLeafAccessible {
 public:
     explicit TMenuItemAccessible(TMenuItem* item);
-
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
 
     QString text(QAccessible::Text type) const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    // The item's rectangle on its menu, in screen coordinates.
-    QRect rect() const override;
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
-    QStringList keyBindingsForAction(const QString& actionName) const override;
+protected:
+    // The item's menu.
+    QWidget* Host() const override;
+    // Where the menu draws the item.
+    QRect PlaceOnHost() const override;
+    bool CanPress() const override;
+    void Press() override;
 
 private:
     QAction* Action() const;
