@@ -48,7 +48,7 @@ public:
 
     // Makes this component a child of parent, as the form reader nests them.
     virtual void SetParentComponent(TComponent* parent);
-    // Binds the named event, comparing names without regard to ASCII case,
+    // Binds the event of exactly that name
     // through the event tables of the object's class and its bases; false
     // when none of them has such an event.
     bool SetEvent(const QString& name, const TNotifyEvent& handler);
