@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/TNotifyEvent.h"
+
 #include <QString>
-#include <functional>
 #include <vector>
 
 class QObject;
-class TComponent;
 struct TEventTable;
-
-// A bound event handler taking the sender; an empty one is not called.
-using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
 // What every object of the program has besides its Qt object: an owner that
 // knows it by name, a Tag, and the states "loading" and "designing".
@@ -48,9 +45,8 @@ public:
 
     // Makes this component a child of parent, as the form reader nests them.
     virtual void SetParentComponent(TComponent* parent);
-    // Binds the event of exactly that name
-    // through the event tables of the object's class and its bases; false
-    // when none of them has such an event.
+    // Binds the event of exactly that name through the event tables of the
+    // object's class and its bases; false when none of them has such an event.
     bool SetEvent(const QString& name, const TNotifyEvent& handler);
 
     // The event table of the object's class: a class with events of its

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/TComponent.h"
+#include "platform/TNotifyEvent.h"
 
 #include <span>
+
+class TComponent;
 
 // The events of one class that a form description binds by name: each name
 // with the function that sets the class's handler, and the table of the
