@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "NoFonts.h"
 #include "PdfFile.h"
 #include "PopupTestSupport.h"
 #include "PrintServer.h"
@@ -21,6 +22,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -36,7 +38,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,7 +115,8 @@ protected:
     }
 
     // Runs answer on the modal dialog of type D once it is up, while command runs.
-    template <class D> void WithDialog(const std::function<void()>& command, const std::function<void(D*)>& answer) {
+    template <class D>
+    void WithDialog(const std::function<void()>& command, const std::function<void(D*)>& answer) {
         bool answered = false;
         std::function<void()> look = [&] {
             if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
@@ -161,7 +163,8 @@ protected:
 };
 
 TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfterTheMenuIsBuilt) {
-    EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder) << "the board's order before the first paint";
+    EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder)
+        << "the board's order before the first paint";
     ShowAndWait();
     ASSERT_EQ(SettingsMenu(form), MenuOrder);
     // An active popup window brings its highlights to the front of the
@@ -178,7 +181,8 @@ TEST_F(SettingsSheetFixture, AnUntouchedWindowGivesEveryOptionItsFirstItemAndIts
     EXPECT_EQ(Values(sheet), (QStringList{QStringLiteral("RS-485"), QStringLiteral("Termination on"),
                                           QStringLiteral("Termination on"), QStringLiteral("1X")}));
     // The popups draw the same jumpers when they first show the options.
-    const char* highlights[] = {"ProtocolHighlight1", "TermoutHighlight", "TerminHighlight", "ClockHighlight"};
+    const char* highlights[] = {"ProtocolHighlight1", "TermoutHighlight", "TerminHighlight",
+                                "ClockHighlight"};
     ShowAndWait();
     for (std::size_t i = 0; i < 4; ++i)
         OpenPopup(highlights[i]);
@@ -233,13 +237,16 @@ TEST_F(SettingsSheetFixture, BoardPictureIsTheBoardWithItsRingsLitAndLeavesItAlo
 TEST_F(SettingsSheetFixture, RingsCarryTheirOptionsNumberInTheSettingsMenuOrder) {
     ShowAndWait();
     const std::vector<TSheetRing> rings = SheetOptions::Rings(form);
-    const std::pair<const char*, int> expected[] = {{"ProtocolHighlight1", 1}, {"ProtocolHighlight2", 1},
-                                                    {"TermoutHighlight", 2},   {"TerminHighlight", 3},
+    const std::pair<const char*, int> expected[] = {{"ProtocolHighlight1", 1},
+                                                    {"ProtocolHighlight2", 1},
+                                                    {"TermoutHighlight", 2},
+                                                    {"TerminHighlight", 3},
                                                     {"ClockHighlight", 4}};
     ASSERT_EQ(rings.size(), std::size(expected));
     for (const auto& [name, number] : expected) {
         const QRect bounds = Find<TBoardHighlight>(form, name)->BoundsRect();
-        const auto ring = std::find_if(rings.begin(), rings.end(), [&](const TSheetRing& r) { return r.Bounds == bounds; });
+        const auto ring =
+            std::find_if(rings.begin(), rings.end(), [&](const TSheetRing& r) { return r.Bounds == bounds; });
         ASSERT_NE(ring, rings.end()) << name;
         EXPECT_EQ(ring->Number, number) << name;
     }
@@ -275,13 +282,16 @@ TEST_P(SheetPaper, FitsOnePortraitPageOfTheLocalesPaper) {
         const TSettingsSheet::TPlaces places = sheet.Paint(painter, writer);
         EXPECT_TRUE(QRect(QPoint(), printable).contains(places.Board)) << dpi << " dpi";
         EXPECT_LE(places.End, printable.height()) << dpi << " dpi";
-        EXPECT_GT(places.Board.width(), page.paintRectPixels(dpi).width() / 2) << "a photograph to find the jumpers on";
+        EXPECT_GT(places.Board.width(), page.paintRectPixels(dpi).width() / 2)
+            << "a photograph to find the jumpers on";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SheetPaper,
-                         ::testing::Values(TPaperCase{"en_US", QPageSize::Letter}, TPaperCase{"de_DE", QPageSize::A4},
-                                           TPaperCase{"en_GB", QPageSize::A4}, TPaperCase{"C", QPageSize::A4}),
+                         ::testing::Values(TPaperCase{"en_US", QPageSize::Letter},
+                                           TPaperCase{"de_DE", QPageSize::A4},
+                                           TPaperCase{"en_GB", QPageSize::A4},
+                                           TPaperCase{"C", QPageSize::A4}),
                          [](const auto& info) { return std::string(info.param.Locale); });
 
 TEST_F(SettingsSheetFixture, ChoosingFromTheCommandLineMatchesIgnoringCaseAndNamesWhatIsValid) {
@@ -302,19 +312,18 @@ TEST_F(SettingsSheetFixture, FileSaveWritesTheSheetWhereTheUserSays) {
     ShowAndWait();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench-card-7.pdf"));
-    WithDialog<QFileDialog>([this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
-                            [&](QFileDialog* dialog) {
-                                EXPECT_EQ(dialog->parentWidget(), &form);
-                                EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-                                const QFileInfo suggested(dialog->selectedFiles().value(0));
-                                EXPECT_EQ(suggested.fileName(), QStringLiteral("pci-vrx2t-settings.pdf"));
-                                const QString documents =
-                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-                                EXPECT_EQ(suggested.absolutePath(),
-                                          QDir(documents).exists() ? documents : QDir::homePath());
-                                dialog->selectFile(path);
-                                static_cast<QDialog*>(dialog)->accept();
-                            });
+    WithDialog<QFileDialog>(
+        [this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
+        [&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->parentWidget(), &form);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            const QFileInfo suggested(dialog->selectedFiles().value(0));
+            EXPECT_EQ(suggested.fileName(), QStringLiteral("pci-vrx2t-settings.pdf"));
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            EXPECT_EQ(suggested.absolutePath(), QDir(documents).exists() ? documents : QDir::homePath());
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
@@ -496,12 +505,7 @@ TEST_F(SettingsSheetFixture, DISABLED_WithoutFontsSaveRefusesAndTellsWhy) {
 // child of this test program with an empty font configuration.
 TEST(SaveWithoutFonts, RefusesWithOneMessageAndWritesNothing) {
     QTemporaryDir folder;
-    const QString configuration = folder.filePath(QStringLiteral("fonts.conf"));
-    QFile file(configuration);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
-    file.close();
+    const QString configuration = WriteEmptyFontConfiguration(folder.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), configuration);
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
@@ -551,7 +555,8 @@ protected:
 
     // File, Print Settings Sheet..., with answer given to the print dialog.
     void PrintWith(const std::function<void(QPrintDialog*)>& answer) {
-        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); }, answer);
+        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); },
+                                 answer);
     }
 
     const QString Queue = QStringLiteral("bench-printer");
@@ -628,7 +633,8 @@ TEST_P(PrintPage, SendsOneJobOfThePageChosenInTheDialog) {
     EXPECT_NEAR(page.width(), GetParam().Points.width(), 1.0);
     EXPECT_NEAR(page.height(), GetParam().Points.height(), 1.0);
     const QString text = PdfFile::Text(job);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
         << text.toStdString();
     for (const QString& caption : MenuOrder)
         EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " is not on the page";
@@ -777,7 +783,8 @@ TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
     ASSERT_TRUE(server->WaitForJobs(1));
     const QString job = server->JobFiles().constFirst();
     EXPECT_EQ(PdfFile::Pages(job), 1);
-    EXPECT_TRUE(PdfFile::Text(job).contains(QStringLiteral("factory."))) << "the table's last line is not in the job";
+    EXPECT_TRUE(PdfFile::Text(job).contains(QStringLiteral("factory.")))
+        << "the table's last line is not in the job";
 }
 
 TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
@@ -1012,7 +1019,8 @@ TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_TRUE(printers && file);
         printers->setCurrentIndex(printers->count() - 1);
-        ASSERT_TRUE(printers->currentText().contains(QStringLiteral("File"))) << printers->currentText().toStdString();
+        ASSERT_TRUE(printers->currentText().contains(QStringLiteral("File")))
+            << printers->currentText().toStdString();
         file->setText(path);
         ChoosePage(dialog, QStringLiteral("Letter"), true);
         dialog->accept();

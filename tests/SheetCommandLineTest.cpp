@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "NoFonts.h"
 #include "PdfFile.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
@@ -699,12 +700,7 @@ INSTANTIATE_TEST_SUITE_P(
 // sheet is refused instead, with a message that says why.
 TEST(NoFonts, RefusesWithTheReasonAndWritesNothing) {
     QTemporaryDir folder;
-    const QString configuration = folder.filePath(QStringLiteral("fonts.conf"));
-    QFile file(configuration);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
-    file.close();
+    const QString configuration = WriteEmptyFontConfiguration(folder.path());
     const QString cache = folder.filePath(QStringLiteral("cache"));
     for (const QString& target : {folder.filePath(QStringLiteral("card.pdf")), QStringLiteral("-")}) {
         TLaunch launch;
