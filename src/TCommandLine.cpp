@@ -1,6 +1,7 @@
 #include "TCommandLine.h"
 
 #include "platform/ConsoleMessages.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +19,18 @@ struct TQtOption {
 };
 
 constexpr TQtOption QtOptions[] = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"geometry", true},       {"qwindowtitle", true},  {"title", true},
-    {"qwindowicon", true}, {"icon", true},               {"display", true},       {"name", true},
-    {"visual", true},      {"session", true},            {"style", true},         {"stylesheet", true},
-    {"qmljsdebugger", true}, {"reverse", false},         {"widgetcount", false},  {"testability", false},
-    {"sync", false},       {"nograb", false},            {"dograb", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"display", true},         {"name", true},
+    {"visual", true},          {"session", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", true},   {"reverse", false},
+    {"widgetcount", false},    {"testability", false},
+    {"sync", false},           {"nograb", false},
+    {"dograb", false},
 };
 
 // Whether the option of this name takes the next argument as its value.
@@ -39,7 +46,7 @@ bool TakesValue(const QByteArray& name) {
 QString WriteError(int error) {
     QString text = QStringLiteral("write error");
     if (error != 0)
-        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+        text += QStringLiteral(": ") + SystemReason(error);
     return text;
 }
 
@@ -158,7 +165,8 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         return TAction::ShowVersion;
     }
     if (!m_parser.positionalArguments().isEmpty()) {
-        m_text = UsageError(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
+        m_text = UsageError(
+            QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
         return TAction::Fail;
     }
     if (m_parser.values(m_sheet).size() > 1) {

@@ -1,5 +1,7 @@
 #include "ports/PortReader.h"
 
+#include "platform/SystemReason.h"
+
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -176,7 +178,7 @@ TKernelSettings ReadFromDriver(const QString& device) {
     TKernelSettings settings;
     const int fd = open(device.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        settings.Error = QString::fromLocal8Bit(std::strerror(errno));
+        settings.Error = SystemReason(errno);
         return settings;
     }
     serial_struct serial = {};
@@ -184,7 +186,7 @@ TKernelSettings ReadFromDriver(const QString& device) {
         settings.BaudBase = serial.baud_base;
         settings.UartType = serial.type;
     } else {
-        settings.Error = QString::fromLocal8Bit(std::strerror(errno));
+        settings.Error = SystemReason(errno);
     }
     close(fd);
     return settings;

@@ -1,6 +1,7 @@
 #include "ports/PortsCommandLine.h"
 
 #include "platform/ConsoleMessages.h"
+#include "platform/SystemReason.h"
 #include "platform/TComboBox.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
@@ -30,8 +31,7 @@ TExitCode List(const QString& program, std::optional<int> needed) {
         return TExitCode::NoPorts;
     }
     if (!ConsoleMessages::PrintLine(PortsText::Table(ports, needed), stdout)) {
-        ConsoleMessages::PrintError(program, QStringLiteral("write error: ") +
-                                                 QString::fromLocal8Bit(std::strerror(errno)));
+        ConsoleMessages::PrintError(program, QStringLiteral("write error: ") + SystemReason(errno));
         return TExitCode::Failure;
     }
     return needed && !PortsText::AllMatch(ports, *needed) ? TExitCode::PortsDiffer : TExitCode::Success;

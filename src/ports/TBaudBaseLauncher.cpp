@@ -1,7 +1,7 @@
 #include "ports/TBaudBaseLauncher.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/ShippedFile.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -35,9 +35,9 @@ QString TBaudBaseLauncher::InstalledHelper() {
     // pkexec wants the absolute path that the polkit action names: the
     // installed tree's, relative to the program's own folder. A program run
     // from the build tree finds the helper built beside it.
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString installed =
-        QDir::cleanPath(programFolder.filePath(QStringLiteral(SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR)));
-    const QString built = programFolder.filePath(QStringLiteral("pci-card-settings-baud-base"));
-    return QFileInfo::exists(installed) || !QFileInfo::exists(built) ? installed : built;
+    const TShippedFile helper = TShippedFile::Of(QStringLiteral("pci-card-settings-baud-base"),
+                                                 QStringLiteral(SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR));
+    return QFileInfo::exists(helper.Installed) || !QFileInfo::exists(helper.BesideProgram)
+               ? helper.Installed
+               : helper.BesideProgram;
 }

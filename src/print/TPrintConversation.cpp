@@ -1,5 +1,7 @@
 #include "print/TPrintConversation.h"
 
+#include "platform/SystemReason.h"
+
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
@@ -18,10 +20,6 @@ constexpr qsizetype ChunkBytes = 16 * 1024;
 constexpr std::chrono::minutes CancelTries{10};
 constexpr std::chrono::seconds CancelPause{1};
 constexpr int CancelWaitMs = 5000;
-
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The text without its full stop, as it goes into a sentence.
 QString InSentence(const char* text) {

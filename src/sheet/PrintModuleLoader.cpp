@@ -1,5 +1,6 @@
 #include "sheet/PrintModuleLoader.h"
 
+#include "platform/ShippedFile.h"
 #include "sheet/TPrintModule.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,10 @@ QString& SetPlaceValue() {
 QStringList Places() {
     if (!SetPlaceValue().isEmpty())
         return {SetPlaceValue()};
-    // The program's folder comes from the system's record of its file, not
-    // from how it was started.
-    const QDir folder(QCoreApplication::applicationDirPath());
     const QString file = QStringLiteral(SETTINGS_PRINT_MODULE_FILE);
-    return {folder.filePath(file),
-            QDir::cleanPath(
-                folder.filePath(QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER) + u'/' + file))};
+    const TShippedFile module =
+        TShippedFile::Of(file, QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER) + u'/' + file);
+    return {module.BesideProgram, module.Installed};
 }
 
 TPrintModule* Module(QString& failure) {

@@ -1,5 +1,6 @@
 #include "sheet/SheetFile.h"
 
+#include "platform/SystemReason.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/WholeFile.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 QString Failure(const QString& name, const QString& reason) {
     return QStringLiteral("The settings sheet could not be written to \"%1\": %2.").arg(name, reason);
-}
-
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString NativeName(const QByteArray& path) {
