@@ -3,13 +3,13 @@
 #include "print/TPrintConversation.h"
 #include "print/TPrintProgress.h"
 
-#include <QBuffer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopedValueRollback>
 
 #include <cups/cups.h>
+#include <utility>
 
 namespace {
 
@@ -60,11 +60,9 @@ void TPrintPlugin::Print(const TPrintHost& host) {
 // is made whole in memory first: the server gets all of it or no job.
 QString TPrintPlugin::SendToServer(const TPrintHost& host, const QPrinter& printer) {
     const QString name = printer.printerName();
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    if (const QString failure = host.WritePdf(pdf, printer.pageLayout()); !failure.isEmpty())
+    QByteArray pdf;
+    if (const QString failure = host.RenderPdf(printer.pageLayout(), pdf); !failure.isEmpty())
         return Failure(name, failure);
-    pdf.close();
 
     TPrintConversation::TRequest request;
     request.Server = cupsServer();
@@ -72,7 +70,7 @@ QString TPrintPlugin::SendToServer(const TPrintHost& host, const QPrinter& print
     request.Encryption = cupsEncryption();
     request.Queue = QueueName(name);
     request.Title = host.DocumentName.toUtf8();
-    request.Pdf = pdf.data();
+    request.Pdf = std::move(pdf);
     request.Copies = printer.copyCount();
     request.Wait = host.ServerWait;
     TPrintProgress progress(host.Window, name, host.ServerWait);

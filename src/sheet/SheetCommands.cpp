@@ -74,7 +74,8 @@ void Save(TMainForm& form) {
     MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst()); !failure.isEmpty())
+    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst());
+        !failure.isEmpty())
         Fail(failure);
 }
 
@@ -95,8 +96,8 @@ void Print(TMainForm& form) {
     host.DocumentName = sheet.Title();
     host.Page = TSheetLayout::PageLayout();
     host.ServerWait = PrintServerWait::Wait();
-    host.WritePdf = [&sheet](QIODevice& device, const QPageLayout& page) {
-        return SheetFile::WritePdf(sheet, device, page);
+    host.RenderPdf = [&sheet](const QPageLayout& page, QByteArray& pdf) {
+        return SheetFile::RenderPdf(sheet, page, pdf);
     };
     host.WriteFile = [&sheet](const QString& path, const QPageLayout& page) {
         return SheetFile::Write(sheet, path, page);

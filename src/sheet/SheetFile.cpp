@@ -45,22 +45,6 @@ QString RenderPdf(const TSettingsSheet& sheet, const QPageLayout& page, QByteArr
     return {};
 }
 
-// Qt's PDF writer ignores what its device does with the bytes, so the PDF
-// is made whole in memory first and then handed over with every write
-// checked.
-QString WritePdf(const TSettingsSheet& sheet, QIODevice& device, const QPageLayout& page) {
-    QByteArray pdf;
-    if (QString failure = RenderPdf(sheet, page, pdf); !failure.isEmpty())
-        return failure;
-    for (qsizetype done = 0; done < pdf.size();) {
-        const qint64 written = device.write(pdf.constData() + done, pdf.size() - done);
-        if (written <= 0)
-            return device.errorString();
-        done += written;
-    }
-    return {};
-}
-
 QString Write(const TSettingsSheet& sheet, const QString& path, const QPageLayout& page) {
     return WriteNative(sheet, QFile::encodeName(path), page);
 }

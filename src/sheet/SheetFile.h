@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QString>
 
-class QIODevice;
 class TSettingsSheet;
 
 namespace SheetFile {
@@ -18,11 +17,6 @@ inline constexpr int Resolution = 360;
 // Makes the sheet as a one-page PDF of page in pdf. Returns an empty
 // string, or why the PDF could not be made (no font can set its text).
 QString RenderPdf(const TSettingsSheet& sheet, const QPageLayout& page, QByteArray& pdf);
-
-// Writes the sheet as a one-page PDF of page into device, which is open for
-// writing, and checks that the device took every byte. Returns an empty
-// string, or why the PDF could not be made or written.
-QString WritePdf(const TSettingsSheet& sheet, QIODevice& device, const QPageLayout& page);
 
 // Writes the sheet as a one-page PDF file of page at path. The file is
 // whole or not there, and an old file stays as it was on any failure (see

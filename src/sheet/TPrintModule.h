@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-class QIODevice;
+class QByteArray;
 class QWidget;
 
 // What the program hands the print module for one print: the window, the
@@ -20,8 +20,8 @@ struct TPrintHost {
     QPageLayout Page;
     // The longest time to wait for any word from the print server.
     std::chrono::milliseconds ServerWait{30000};
-    // Writes the sheet's PDF of page into device; returns an empty string or why not.
-    std::function<QString(QIODevice& device, const QPageLayout& page)> WritePdf;
+    // Makes the sheet's PDF of page whole in pdf; returns an empty string or why not.
+    std::function<QString(const QPageLayout& page, QByteArray& pdf)> RenderPdf;
     // Writes the sheet's PDF file of page at path; returns an empty string or the message.
     std::function<QString(const QString& path, const QPageLayout& page)> WriteFile;
     // Tells the user text in one message box.
