@@ -7,6 +7,7 @@
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "sheet/OffscreenSettings.h"
+#include "sheet/SheetOptions.h"
 #include "template/TMainForm.h"
 
 #include <cerrno>
@@ -21,7 +22,7 @@ namespace {
 std::optional<int> NeededBaudBase(const TMainForm& form, const QStringList& settings) {
     if (settings.isEmpty())
         return std::nullopt;
-    return PortVerdict::NeededBaudBase(form.ClockBox->itemText(std::max(0, form.ClockBox->ItemIndex())));
+    return PortVerdict::NeededBaudBase(form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox)));
 }
 
 TExitCode List(const QString& program, std::optional<int> needed) {

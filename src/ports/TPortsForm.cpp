@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
@@ -124,8 +123,7 @@ void TPortsForm::Refresh() {
 std::optional<int> TPortsForm::NeededBaudBase() const {
     if (SheetOptions::NamesNoItem(*m_clockBox))
         return std::nullopt;
-    // An untouched box reads as its first item, which its jumper shows.
-    return PortVerdict::NeededBaudBase(m_clockBox->itemText(std::max(0, m_clockBox->ItemIndex())));
+    return PortVerdict::NeededBaudBase(m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox)));
 }
 
 void TPortsForm::ShowVerdicts() {
@@ -173,7 +171,7 @@ QString TPortsForm::ClockText(std::optional<int> needed) const {
         return QStringLiteral("The %1 setting \"%2\" names no baud base.")
             .arg(m_clockCaption, m_clockBox->Text());
     return QStringLiteral("The %1 setting is %2: each of the card's ports needs a baud base of %3.")
-        .arg(m_clockCaption, m_clockBox->itemText(std::max(0, m_clockBox->ItemIndex())),
+        .arg(m_clockCaption, m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox)),
              PortVerdict::Rate(*needed));
 }
 

@@ -54,7 +54,8 @@ std::vector<TOptionControls> Controls(const TMainForm& form) {
         if (!box)
             continue;
         titles.insert(highlight->Title());
-        placed.push_back({MenuPlace(form, *highlight), {highlight->Title(), highlight->PopupCaption(), panel, box}});
+        placed.push_back(
+            {MenuPlace(form, *highlight), {highlight->Title(), highlight->PopupCaption(), panel, box}});
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -73,8 +74,9 @@ std::vector<TSheetRing> Rings(const TMainForm& form) {
         const auto* highlight = static_cast<const TBoardHighlight*>(control);
         if (highlight->HighlightType() != htSettings)
             continue;
-        const auto option = std::find_if(options.begin(), options.end(),
-                                         [&](const TOptionControls& o) { return o.Title == highlight->Title(); });
+        const auto option = std::find_if(options.begin(), options.end(), [&](const TOptionControls& o) {
+            return o.Title == highlight->Title();
+        });
         if (option != options.end())
             rings.push_back({highlight->BoundsRect(), int(option - options.begin()) + 1});
     }
@@ -95,18 +97,23 @@ std::optional<TOptionControls> Unchosen(const TMainForm& form) {
     return std::nullopt;
 }
 
+int ChosenItem(const TComboBox& box) {
+    return std::max(0, box.ItemIndex());
+}
+
 std::vector<TSheetOption> Read(const TMainForm& form) {
     std::vector<TSheetOption> options;
     for (const TOptionControls& controls : Controls(form)) {
         TSheetOption option;
         option.Caption = controls.Caption;
         option.Items = controls.Box->Items();
-        option.Chosen = std::max(0, controls.Box->ItemIndex());
+        option.Chosen = ChosenItem(*controls.Box);
         option.Lines = controls.Panel->Lines();
         // Left to right, as they stand on the panel.
         std::vector<TGraphicControl*> jumpers = controls.Panel->GraphicControls();
-        std::stable_sort(jumpers.begin(), jumpers.end(),
-                         [](const TGraphicControl* a, const TGraphicControl* b) { return a->Left() < b->Left(); });
+        std::stable_sort(
+            jumpers.begin(), jumpers.end(),
+            [](const TGraphicControl* a, const TGraphicControl* b) { return a->Left() < b->Left(); });
         for (const TGraphicControl* control : jumpers)
             if (const auto* jumper = qobject_cast<const TJumper*>(control))
                 option.Jumpers << jumper->Picture();

@@ -43,6 +43,9 @@ std::vector<TSheetRing> Rings(const TMainForm& form);
 std::optional<TOptionControls> Unchosen(const TMainForm& form);
 // Whether box holds typed text that names none of its items.
 bool NamesNoItem(const TComboBox& box);
+// The place among box's items of the setting it stands for: the chosen item,
+// or the first, which is what its jumpers show until the user changes them.
+int ChosenItem(const TComboBox& box);
 
 // Chooses value among the items of the option captioned option, both matched
 // ignoring case, as a user's pick in its combo box does, jumpers included.

@@ -58,15 +58,13 @@ int DrawWrapped(QPainter& painter, const QRect& rect, const QString& text) {
 TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date) {
     TSettingsSheet sheet;
     const TSetupSupporter& supporter = *form.SetSup;
-    sheet.m_title = supporter.CardName() + HelpTexts::SeriesSuffix(supporter.bSeries()) +
-                    QStringLiteral(" Settings");
+    sheet.m_title =
+        supporter.CardName() + HelpTexts::SeriesSuffix(supporter.bSeries()) + QStringLiteral(" Settings");
     sheet.m_date = QLocale().toString(date, QLocale::LongFormat);
     sheet.m_board = BoardPicture::Lit(*form.BoardImage1);
     sheet.m_options = SheetOptions::Read(form);
     sheet.m_rings = SheetOptions::Rings(form);
-    // The sheet names the box's setting only when it has one; an untouched
-    // box reads as its first item.
-    const QString clock = form.ClockBox->itemText(std::max(0, form.ClockBox->ItemIndex()));
+    const QString clock = form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox));
     sheet.m_portLines = PortsText::SheetLines(PortReader::Read(), PortReader::CardIds(), clock,
                                               PortVerdict::NeededBaudBase(clock));
     return sheet;
@@ -100,10 +98,10 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, QPagedPaintDevi
     if (design == printable)
         return Paint(painter, printable, dpi);
 
-    const double scale = std::min(double(printable.width()) / design.width(),
-                                  double(printable.height()) / design.height());
-    const QTransform fit = QTransform::fromTranslate((printable.width() - design.width() * scale) / 2, 0)
-                               .scale(scale, scale);
+    const double scale =
+        std::min(double(printable.width()) / design.width(), double(printable.height()) / design.height());
+    const QTransform fit =
+        QTransform::fromTranslate((printable.width() - design.width() * scale) / 2, 0).scale(scale, scale);
     painter.save();
     painter.setTransform(fit, true);
     TPlaces places = Paint(painter, design, dpi);
@@ -182,7 +180,9 @@ void TSettingsSheet::PaintRings(QPainter& painter, const TSheetLayout& layout, T
     // A number goes where it hides the least of the photograph, so that the
     // labels printed beside a jumper stay in sight.
     const QTransform onBoard = onPage.inverted();
-    const auto clutter = [&](const QRect& square) { return BoardPicture::Detail(m_board, onBoard.mapRect(square)); };
+    const auto clutter = [&](const QRect& square) {
+        return BoardPicture::Detail(m_board, onBoard.mapRect(square));
+    };
     const int diameter = layout.CalloutDiameter();
     for (const QPoint& centre :
          CalloutPlaces::Place(places.Rings, places.Board, diameter, layout.CalloutGap(), clutter))
@@ -193,7 +193,8 @@ void TSettingsSheet::PaintRings(QPainter& painter, const TSheetLayout& layout, T
 
 // A number in a white disc with a dark rim, legible on the photograph and in
 // the table alike.
-void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number) {
+void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc,
+                                 int number) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, layout.Millimetres(0.3)));
@@ -252,7 +253,8 @@ int TSettingsSheet::PaintRow(QPainter& painter, const TSheetLayout& layout, cons
     painter.setFont(SheetFont(painter, 10));
     height = std::max(height, DrawWrapped(painter, cell(TSheetLayout::Setting), option.Value()));
     painter.setFont(SheetFont(painter, 8));
-    height = std::max(height, DrawWrapped(painter, cell(TSheetLayout::Explanation), option.Lines.join(u'\n')));
+    height =
+        std::max(height, DrawWrapped(painter, cell(TSheetLayout::Explanation), option.Lines.join(u'\n')));
 
     QPoint at = cell(TSheetLayout::Jumpers).topLeft();
     for (const QImage& jumper : option.Jumpers) {
