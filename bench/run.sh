@@ -150,9 +150,10 @@ for ((run = 0; run < RUNS; ++run)); do
         run_once "$samples/ports_floor" build-bench/bench/PortsFloor
     fi
 done
-# headless_instructions COMMAND...: callgrind's count of one run.
+# headless_instructions COMMAND...: callgrind's count of one run, whatever
+# its exit code (--ports ends with 4 where the machine has no port of a card).
 headless_instructions() {
-    timeout 300 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    { timeout 300 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
         awk '!first && /^==[0-9]+==/ { first = $1 } $1 == first && /Collected :/ { print $NF }'
 }
 sheet_instructions=$(headless_instructions build-bench/Settings --sheet "$sheet_file")

@@ -16,11 +16,8 @@ namespace PortsCommandLine {
 
 namespace {
 
-// The clock setting's baud base when the settings name the clock option.
-std::optional<int> NeededBaudBase(const OffscreenSettings::TDescribedSettings& chosen,
-                                  const QStringList& settings) {
-    if (settings.isEmpty())
-        return std::nullopt;
+// The baud base that the chosen clock setting needs.
+std::optional<int> NeededBaudBase(const OffscreenSettings::TDescribedSettings& chosen) {
     for (std::size_t i = 0; i < chosen.Options.size(); ++i)
         if (chosen.Options[i].BoxName == QLatin1String("ClockBox"))
             return PortVerdict::NeededBaudBase(chosen.Options[i].Items.value(chosen.Items[i]));
@@ -42,16 +39,18 @@ TExitCode List(const QString& program, std::optional<int> needed) {
 
 } // namespace
 
-// The ports need only the clock's chosen item: no window, no display, no
-// picture is made for them.
+// The ports need only the clock's chosen item, and only when settings are
+// given: no window, no display, no picture is made for them.
 TExitCode Run(int, char**, const QString& program, const QStringList& settings) {
+    if (settings.isEmpty())
+        return List(program, std::nullopt);
     try {
         const OffscreenSettings::TDescribedSettings chosen = OffscreenSettings::ChooseDescribed(settings);
         if (!chosen.Failure.isEmpty()) {
             ConsoleMessages::PrintError(program, chosen.Failure);
             return TExitCode::UsageError;
         }
-        return List(program, NeededBaudBase(chosen, settings));
+        return List(program, NeededBaudBase(chosen));
     } catch (const std::exception& error) {
         ConsoleMessages::PrintError(program, QString::fromUtf8(error.what()));
         return TExitCode::Failure;
