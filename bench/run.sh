@@ -33,8 +33,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/display.sh
-# libqt6gui6 ships Qt's JPEG reader, which the plain program decodes the photograph with.
-ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox valgrind
+# libqt6gui6 ships Qt's JPEG reader, which the plain programs decode the photograph with;
+# time (/usr/bin/time) reads the headless runs' peak memory.
+ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox valgrind time
 export LC_ALL=C
 RUNS=${RUNS:-15}
 
