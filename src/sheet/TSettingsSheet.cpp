@@ -130,8 +130,8 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
 
     TPlaces places;
     places.Board = layout.Board();
-    // The photograph goes in once at its own pixels; the page's transformation
-    // enlarges it, without smoothing, so the file carries no enlarged copy.
+    // The photograph goes in once at its own pixels, and the painter scales
+    // it onto its place without smoothing: the file carries no enlarged copy.
     painter.drawImage(places.Board, m_board);
     PaintRings(painter, layout, places);
 
