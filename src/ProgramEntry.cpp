@@ -11,6 +11,7 @@
 #include "ports/PortsCommands.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
+#include "template/ProgramIcon.h"
 #include "template/TMainForm.h"
 
 namespace ProgramEntry {
@@ -73,6 +74,7 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     // installed from here, above them, rather than by the application object.
     AccessibleFactory::Install();
     app->SetDesktopEntryName(QStringLiteral(SETTINGS_APP_ID));
+    TApplication::setWindowIcon(ProgramIcon());
     try {
         TMainForm mainForm;
         SheetCommands::Install(mainForm);

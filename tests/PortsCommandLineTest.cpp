@@ -4,6 +4,9 @@
 #include "PortTestbed.h"
 #include "ports/PortsText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,10 +32,13 @@ struct TRun {
     QString Errors;
 };
 
-TRun RunProgram(const QStringList& arguments) {
+// settings: NAME=VALUE over the testbed's environment.
+TRun RunProgram(const QStringList& arguments, const QStringList& settings = {}) {
     QProcessEnvironment environment = TPortTestbed::Environment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(SETTINGS_BINARY), arguments);
@@ -113,6 +119,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  QString(),
                                  "--ports and --sheet cannot be given together"}),
     [](const ::testing::TestParamInfo<TPortsCase>& info) { return std::string(info.param.Name); });
+
+// --ports pays only for the ports and the options' items: it loads no Qt
+// platform plugin, so it makes no application object for windows, builds no
+// window and decodes no picture, with settings or without. The dynamic
+// linker's log names every library the program loads, plugins included.
+TEST(PortsCommandLineCost, LoadsNoPlatformPluginWithOrWithoutSettings) {
+    TPortTestbed testbed;
+    testbed.AddStandardCard();
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--ports")},
+          QStringList{QStringLiteral("--ports"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")}}) {
+        QTemporaryDir folder;
+        const QString log = folder.filePath(QStringLiteral("loaded"));
+        const TRun run = RunProgram(
+            arguments, {QStringLiteral("LD_DEBUG=files"), QStringLiteral("LD_DEBUG_OUTPUT=") + log});
+        EXPECT_EQ(run.ExitCode, arguments.size() == 1 ? 0 : 3) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Output.startsWith(Port4)) << run.Output.toStdString();
+        QByteArray loaded;
+        for (const QFileInfo& file : QDir(folder.path()).entryInfoList(QDir::Files)) {
+            QFile part(file.filePath());
+            if (part.open(QIODevice::ReadOnly))
+                loaded += part.readAll();
+        }
+        ASSERT_TRUE(loaded.contains("libudev")) << "no log of the loaded libraries";
+        EXPECT_FALSE(loaded.contains("/platforms/")) << arguments.join(u' ').toStdString();
+    }
+}
 
 TEST(PortsCommandLineApplied, PortsSetToTheClocksBaudBaseMatch) {
     TPortTestbed testbed;

@@ -2,27 +2,26 @@
 
 #include "platform/ConsoleMessages.h"
 #include "platform/SystemReason.h"
-#include "platform/TComboBox.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "sheet/OffscreenSettings.h"
-#include "sheet/SheetOptions.h"
-#include "template/TMainForm.h"
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace PortsCommandLine {
 
 namespace {
 
-// The clock setting's baud base when the settings name the clock option.
-std::optional<int> NeededBaudBase(const TMainForm& form, const QStringList& settings) {
-    if (settings.isEmpty())
-        return std::nullopt;
-    return PortVerdict::NeededBaudBase(form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox)));
+// The baud base that the chosen clock setting needs.
+std::optional<int> NeededBaudBase(const OffscreenSettings::TDescribedSettings& chosen) {
+    for (std::size_t i = 0; i < chosen.Options.size(); ++i)
+        if (chosen.Options[i].BoxName == QLatin1String("ClockBox"))
+            return PortVerdict::NeededBaudBase(chosen.Options[i].Items.value(chosen.Items[i]));
+    return std::nullopt;
 }
 
 TExitCode List(const QString& program, std::optional<int> needed) {
@@ -40,10 +39,22 @@ TExitCode List(const QString& program, std::optional<int> needed) {
 
 } // namespace
 
-TExitCode Run(int argc, char** argv, const QString& program, const QStringList& settings) {
-    return OffscreenSettings::Run(argc, argv, program, settings, [&](const TMainForm& form) {
-        return List(program, NeededBaudBase(form, settings));
-    });
+// The ports need only the clock's chosen item, and only when settings are
+// given: no window, no display, no picture is made for them.
+TExitCode Run(int, char**, const QString& program, const QStringList& settings) {
+    if (settings.isEmpty())
+        return List(program, std::nullopt);
+    try {
+        const OffscreenSettings::TDescribedSettings chosen = OffscreenSettings::ChooseDescribed(settings);
+        if (!chosen.Failure.isEmpty()) {
+            ConsoleMessages::PrintError(program, chosen.Failure);
+            return TExitCode::UsageError;
+        }
+        return List(program, NeededBaudBase(chosen));
+    } catch (const std::exception& error) {
+        ConsoleMessages::PrintError(program, QString::fromUtf8(error.what()));
+        return TExitCode::Failure;
+    }
 }
 
 } // namespace PortsCommandLine

@@ -130,10 +130,9 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
 
     TPlaces places;
     places.Board = layout.Board();
-    if (layout.BoardScale() > 0)
-        painter.drawImage(places.Board.topLeft(), Enlarged(m_board, layout.BoardScale()));
-    else
-        painter.drawImage(places.Board, m_board);
+    // The photograph goes in once at its own pixels, and the painter scales
+    // it onto its place without smoothing: the file carries no enlarged copy.
+    painter.drawImage(places.Board, m_board);
     PaintRings(painter, layout, places);
 
     int top = layout.Table().top();
