@@ -106,7 +106,7 @@ TEST(CardIdsTest, FilterListsOnlyTheNamedDevicesAndEveryDeviceWithoutNames) {
 
 TEST(UartNameTest, KernelNumbersNameTheirUarts) {
     EXPECT_EQ(PortReader::UartName(4), QStringLiteral("16550A"));
-    EXPECT_EQ(PortReader::UartName(0), QStringLiteral("unknown"));
+    EXPECT_EQ(PortReader::UartName(0), QStringLiteral("no UART found"));
     EXPECT_EQ(PortReader::UartName(10), QStringLiteral("16C950"));
     EXPECT_EQ(PortReader::UartName(24), QStringLiteral("XR17V35x"));
     EXPECT_EQ(PortReader::UartName(99), QStringLiteral("type 99"));
@@ -121,7 +121,9 @@ std::vector<TCardPort> TwoPortsOnTwoCards() {
                     QStringLiteral("0c42"),
                     QStringLiteral("serial"),
                     4,
-                    115200};
+                    115200,
+                    QStringLiteral("Serial card maker"),
+                    QStringLiteral("Two-port serial card")};
     TCardPort second = first;
     second.Name = QStringLiteral("ttyS5");
     second.Device = QStringLiteral("/dev/ttyS5");

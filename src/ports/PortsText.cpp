@@ -27,11 +27,42 @@ QString Table(const std::vector<TCardPort>& ports, std::optional<int> needed) {
                             PortReader::UartName(port.UartType),
                             QString::number(port.BaudBase)};
         if (needed)
-            columns << QString::number(*needed)
-                    << (port.BaudBase == *needed ? QStringLiteral("matches") : QStringLiteral("differs"));
+            columns << QString::number(*needed) << Verdict(port, *needed);
         lines << columns.join(u'\t');
     }
     return lines.join(u'\n');
+}
+
+QString Verdict(const TCardPort& port, int needed) {
+    if (!port.HasUart())
+        return QStringLiteral("no UART");
+    return port.BaudBase == needed ? QStringLiteral("matches") : QStringLiteral("differs");
+}
+
+QString DeviceTable(const std::vector<TSerialDevice>& devices) {
+    QStringList lines;
+    for (const TSerialDevice& device : devices) {
+        QStringList names;
+        for (const TCardPort& port : device.Ports)
+            names << port.Device;
+        lines << QStringList{device.Slot, device.Ids(),
+                             device.Driver.isEmpty() ? QStringLiteral("-") : device.Driver, device.Name(),
+                             names.join(u' ')}
+                     .join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+QString ChooseCard(std::size_t devices) {
+    return QStringLiteral("%1 PCI devices have serial ports and any of them may be the card: name it with "
+                          "--card SLOT.")
+        .arg(devices);
+}
+
+QString NoDeviceAt(const QString& slot) {
+    return QStringLiteral("No serial port of the card was found: Linux lists no serial port of a PCI device "
+                          "at %1.")
+        .arg(slot);
 }
 
 QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
@@ -54,7 +85,10 @@ QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& i
                  "File, Serial Ports... sets it, or as root:")
                  .arg(clockSetting, rate);
     for (const TCardPort& port : ports)
-        lines << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
+        if (!port.HasUart())
+            lines << QStringLiteral("%1 (%2): no UART found, nothing to set.").arg(port.Device, port.Slot);
+        else
+            lines << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
                      .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
                           port.BaudBase == *needed ? QStringLiteral("matches") : QStringLiteral("differs"),
                           PortCommands::Setserial(port.Device, *needed));
@@ -63,7 +97,7 @@ QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& i
 
 bool AllMatch(const std::vector<TCardPort>& ports, int needed) {
     return std::all_of(ports.begin(), ports.end(),
-                       [needed](const TCardPort& port) { return port.BaudBase == needed; });
+                       [needed](const TCardPort& port) { return !port.HasUart() || port.BaudBase == needed; });
 }
 
 } // namespace PortsText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ports/TCardPort.h"
+#include "ports/TSerialDevice.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,19 @@ QString NoneFound(const QStringList& ids);
 
 // One line per port, columns separated by tabs: device file, PCI slot,
 // vendor:device, driver ("-" for none), UART, the baud base Linux uses; with
-// a needed baud base also that and "matches" or "differs".
+// a needed baud base also that and Verdict().
 QString Table(const std::vector<TCardPort>& ports, std::optional<int> needed);
+// "matches" or "differs"; "no UART" for a port without one, which is never set.
+QString Verdict(const TCardPort& port, int needed);
+
+// One line per device, columns separated by tabs: PCI slot, vendor:device,
+// driver ("-" for none), the name udev's hardware database gives it, its
+// ports' device files separated by spaces.
+QString DeviceTable(const std::vector<TSerialDevice>& devices);
+// The sentence that asks for --card where several devices may be the card.
+QString ChooseCard(std::size_t devices);
+// The sentence for a slot named as the card's that holds no such device.
+QString NoDeviceAt(const QString& slot);
 
 // The settings sheet's section: a sentence that says what the clock setting
 // needs of Linux and how to set it, then one line per port with what Linux
@@ -28,7 +40,7 @@ QString Table(const std::vector<TCardPort>& ports, std::optional<int> needed);
 QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
                        const QString& clockSetting, std::optional<int> needed);
 
-// Whether every port has the needed baud base.
+// Whether every port with a UART has the needed baud base.
 bool AllMatch(const std::vector<TCardPort>& ports, int needed);
 
 } // namespace PortsText

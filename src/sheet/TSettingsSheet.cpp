@@ -7,6 +7,7 @@
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "ports/TCardChoice.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/CalloutPlaces.h"
 #include "sheet/SheetOptions.h"
@@ -65,7 +66,8 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_options = SheetOptions::Read(form);
     sheet.m_rings = SheetOptions::Rings(form);
     const QString clock = form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox));
-    sheet.m_portLines = PortsText::SheetLines(PortReader::Read(), PortReader::CardIds(), clock,
+    const TCardChoice choice = TCardChoice::Read();
+    sheet.m_portLines = PortsText::SheetLines(choice.Ports(), choice.Ids(), clock,
                                               PortVerdict::NeededBaudBase(clock));
     return sheet;
 }
