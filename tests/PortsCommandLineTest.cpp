@@ -1,6 +1,7 @@
 // pci-card-settings --ports in the port testbed, with no display of any
 // kind: the table, the check against --set's clock setting and the exit codes.
 #include "PdfFile.h"
+#include "PortLayouts.h"
 #include "PortTestbed.h"
 #include "ports/PortsText.h"
 
@@ -113,6 +114,90 @@ INSTANTIATE_TEST_SUITE_P(
                                  QString(),
                                  "--ports and --sheet cannot be given together"}),
     [](const ::testing::TestParamInfo<TPortsCase>& info) { return std::string(info.param.Name); });
+
+// The first column of each line: the device files, or the slots of a device list.
+QStringList FirstColumn(const QString& output) {
+    QStringList column;
+    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts))
+        column << line.section(u'\t', 0, 0);
+    return column;
+}
+
+class PortsCommandLineLayouts : public ::testing::TestWithParam<TPortLayout> {
+protected:
+    void SetUp() override { GetParam().Build(testbed); }
+    TPortTestbed testbed;
+};
+
+// A check against the clock judges the card's ports alone: where several
+// devices may be the card, it lists them and asks for --card.
+TEST_P(PortsCommandLineLayouts, SetJudgesTheCardsPortsOrAsksWhichDeviceIsTheCard) {
+    const TPortLayout& layout = GetParam();
+    const TRun run =
+        RunProgram({QStringLiteral("--ports"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
+    if (layout.CandidateDevices > 1) {
+        EXPECT_EQ(run.ExitCode, 5) << run.Errors.toStdString();
+        const QStringList listedSlots = FirstColumn(run.Output);
+        EXPECT_EQ(listedSlots.size(), layout.CandidateDevices) << run.Output.toStdString();
+        EXPECT_TRUE(listedSlots.contains(QString::fromLatin1(TPortTestbed::CardSlot))) << run.Output.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("--card SLOT"))) << run.Errors.toStdString();
+        EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
+    } else {
+        EXPECT_EQ(run.ExitCode, 3) << run.Errors.toStdString();
+        EXPECT_EQ(FirstColumn(run.Output), layout.CardNodes);
+    }
+    // The only device there is, or the one named, is judged alone.
+    const TRun named = RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"),
+                                   QString::fromLatin1(TPortTestbed::CardSlot), QStringLiteral("--set"),
+                                   QStringLiteral("Clock Rate=4X")});
+    EXPECT_EQ(named.ExitCode, 3) << named.Errors.toStdString();
+    EXPECT_EQ(FirstColumn(named.Output), layout.CardNodes);
+    for (const QString& line : named.Output.split(u'\n', Qt::SkipEmptyParts)) {
+        const bool settable = layout.SettableNodes.contains(line.section(u'\t', 0, 0));
+        EXPECT_TRUE(line.endsWith(settable ? QStringLiteral("\t460800\tdiffers") : QStringLiteral("\tno UART")))
+            << line.toStdString();
+    }
+    // Listing alone shows every device's ports.
+    const TRun listed = RunProgram({QStringLiteral("--ports")});
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Errors.toStdString();
+    EXPECT_EQ(FirstColumn(listed.Output), layout.CandidateNodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, PortsCommandLineLayouts, ::testing::ValuesIn(PortLayouts::All()),
+                         [](const ::testing::TestParamInfo<TPortLayout>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+struct TCardCase {
+    const char* Name;
+    const char* Slot;
+    int ExitCode;
+    const char* Error; // a part of the one line on standard error
+};
+
+void PrintTo(const TCardCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class PortsCommandLineCard : public ::testing::TestWithParam<TCardCase> {};
+
+TEST_P(PortsCommandLineCard, CardNamedWithoutADeviceThereOrMalformedEndsWithItsExitCode) {
+    const TCardCase& c = GetParam();
+    TPortTestbed testbed;
+    testbed.AddStandardCard();
+    const TRun run = RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"), QString::fromLatin1(c.Slot)});
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Errors.toStdString();
+    EXPECT_EQ(run.Output, QString());
+    EXPECT_TRUE(run.Errors.contains(QString::fromLatin1(c.Error))) << run.Errors.toStdString();
+    EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortsCommandLineCard,
+    ::testing::Values(TCardCase{"NoDeviceThere", "0000:09:00.0", 4, "of a PCI device at 0000:09:00.0"},
+                      TCardCase{"NotASlot", "ttyS4", 2, "--card 'ttyS4' is no PCI slot"},
+                      TCardCase{"QuoteInside", "0000:03:00.0\"", 2, "is no PCI slot"}),
+    [](const ::testing::TestParamInfo<TCardCase>& info) { return std::string(info.param.Name); });
 
 TEST(PortsCommandLineApplied, PortsSetToTheClocksBaudBaseMatch) {
     TPortTestbed testbed;
