@@ -1,6 +1,7 @@
 // The Serial Ports window in the port testbed: what it lists, how it
 // follows the clock setting, and Apply and Keep after restart through the
 // tests' copy of the privileged helper, run directly in place of pkexec.
+#include "PdfFile.h"
 #include "PortLayouts.h"
 #include "PortTestbed.h"
 #include "SetupCtrls/TBoardHighlight.h"
@@ -18,7 +19,10 @@
 #include "ports/TBaudBaseLauncher.h"
 #include "ports/TCardChoice.h"
 #include "ports/TPortsForm.h"
+#include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
+#include "sheet/TSettingsSheet.h"
+#include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
 #include <QAccessible>
@@ -517,5 +521,65 @@ TEST_F(PortsWindowFixture, ForgetRemovesTheRuleAlsoWhenTheCardIsGone) {
     EXPECT_EQ(messages, QStringList());
     EXPECT_FALSE(rules.contains(QStringLiteral("0000:03:00.0"))) << rules.toStdString();
 }
+
+struct TSheetCase {
+    const char* Name;
+    const char* Layout;
+    QLocale::Country Country; // whose paper: Letter for the United States, else A4
+};
+
+void PrintTo(const TSheetCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class PortsSheet : public PortsWindowFixture, public ::testing::WithParamInterface<TSheetCase> {};
+
+// The sheet names every port of the card, or as many as fit and one line
+// that counts the rest; every word of it stays 10 mm inside the paper's
+// edges, read back from the PDF with pdftotext -bbox.
+TEST_P(PortsSheet, NamesEveryPortOrCountsTheRestInsideTheMargins) {
+    const TSheetCase& c = GetParam();
+    const TPortLayout layout = PortLayouts::Named(c.Layout);
+    layout.Build(testbed);
+    TCardChoice::Remember(QString::fromLatin1(TPortTestbed::CardSlot));
+    ChooseClock("4X");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    const QPageLayout page = TSheetLayout::PageLayout(QLocale(QLocale::English, c.Country));
+    ASSERT_EQ(SheetFile::Write(TSettingsSheet::FromForm(form), path, page), QString());
+
+    const QList<PdfFile::TWord> words = PdfFile::Words(path);
+    const QSizeF paper = PdfFile::PageSize(path);
+    const double margin = 10 / 25.4 * 72;
+    const QRectF inside(margin, margin, paper.width() - 2 * margin, paper.height() - 2 * margin);
+    for (const PdfFile::TWord& word : words)
+        EXPECT_TRUE(inside.contains(word.Box)) << word.Text.toStdString() << " at " << word.Box.top() << ", "
+                                               << word.Box.left() << " of " << paper.height();
+    const QString text = PdfFile::Text(path).simplified();
+    int named = 0;
+    for (const QString& node : layout.CardNodes)
+        if (text.contains(QStringLiteral("setserial %1 baud_base 460800").arg(node)))
+            ++named;
+    EXPECT_GT(named, 0) << text.toStdString();
+    if (named < layout.CardNodes.size()) {
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("... and %1 more ports of the card").arg(layout.CardNodes.size() - named)))
+            << text.toStdString();
+    } else {
+        EXPECT_FALSE(text.contains(QStringLiteral("more port"))) << text.toStdString();
+    }
+    // The ports named are the first ones, in the kernel's order.
+    for (int i = 0; i < named; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("setserial %1 baud_base").arg(layout.CardNodes[i])));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PortsSheet,
+                         ::testing::Values(TSheetCase{"SixteenPortsOnA4", "SixteenPorts", QLocale::Germany},
+                                           TSheetCase{"SixteenPortsOnLetter", "SixteenPorts", QLocale::UnitedStates},
+                                           TSheetCase{"TwoPortsOnLetter", "CardBefore63", QLocale::UnitedStates},
+                                           TSheetCase{"TwoPortsOnA4", "CardBefore63", QLocale::Germany}),
+                         [](const ::testing::TestParamInfo<TSheetCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ports/PortCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
+#include "ports/TCardChoice.h"
 
 #include <algorithm>
 
@@ -65,34 +66,48 @@ QString NoDeviceAt(const QString& slot) {
         .arg(slot);
 }
 
-QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
-                       const QString& clockSetting, std::optional<int> needed) {
-    QStringList lines;
+TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSetting, std::optional<int> needed) {
+    TPortsSection section;
     if (!needed) {
-        lines << QStringLiteral("The clock setting %1 names no baud base for Linux.").arg(clockSetting);
-        return lines;
+        section.Lead << QStringLiteral("The clock setting %1 names no baud base for Linux.").arg(clockSetting);
+        return section;
     }
     const QString rate = PortVerdict::Rate(*needed);
-    if (ports.empty()) {
-        lines << NoneFound(ids)
-              << QStringLiteral(
-                     "With the clock at %1, set each of the card's ports to a baud base of %2 as root: %3")
-                     .arg(clockSetting, rate, PortCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
-        return lines;
-    }
-    lines << QStringLiteral(
-                 "With the clock at %1, Linux must use a baud base of %2 on each of the card's ports. "
-                 "File, Serial Ports... sets it, or as root:")
-                 .arg(clockSetting, rate);
-    for (const TCardPort& port : ports)
-        if (!port.HasUart())
-            lines << QStringLiteral("%1 (%2): no UART found, nothing to set.").arg(port.Device, port.Slot);
+    const QString anyPort =
+        QStringLiteral("With the clock at %1, set each of the card's ports to a baud base of %2 as root: %3")
+            .arg(clockSetting, rate, PortCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
+    if (!choice.Card()) {
+        if (!choice.ChosenSlot().isEmpty())
+            section.Lead << NoDeviceAt(choice.ChosenSlot());
+        else if (choice.Devices().empty())
+            section.Lead << NoneFound(choice.Ids());
         else
-            lines << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
-                     .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
-                          port.BaudBase == *needed ? QStringLiteral("matches") : QStringLiteral("differs"),
-                          PortCommands::Setserial(port.Device, *needed));
-    return lines;
+            section.Lead << QStringLiteral("%1 PCI devices have serial ports and any of them may be the card; "
+                                           "choose it in File, Serial Ports... or with --card SLOT for its "
+                                           "ports to be named here.")
+                                .arg(choice.Devices().size());
+        section.Lead << anyPort;
+        return section;
+    }
+    section.Lead << QStringLiteral("With the clock at %1, Linux must use a baud base of %2 on each of the card's "
+                                   "ports. File, Serial Ports... sets it, or as root:")
+                        .arg(clockSetting, rate);
+    for (const TCardPort& port : choice.Ports())
+        if (!port.HasUart())
+            section.Ports << QStringLiteral("%1 (%2): no UART found, nothing to set.").arg(port.Device, port.Slot);
+        else
+            section.Ports << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
+                                 .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase), Verdict(port, *needed),
+                                      PortCommands::Setserial(port.Device, *needed));
+    return section;
+}
+
+QString MorePorts(int count) {
+    return count == 1 ? QStringLiteral("... and 1 more port of the card, which File, Serial Ports... and "
+                                       "pci-card-settings --ports list.")
+                      : QStringLiteral("... and %1 more ports of the card, which File, Serial Ports... and "
+                                       "pci-card-settings --ports list.")
+                            .arg(count);
 }
 
 bool AllMatch(const std::vector<TCardPort>& ports, int needed) {

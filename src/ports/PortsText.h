@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ports/TCardPort.h"
+#include "ports/TPortsSection.h"
 #include "ports/TSerialDevice.h"
 
 #include <QString>
@@ -8,6 +9,8 @@
 
 #include <optional>
 #include <vector>
+
+class TCardChoice;
 
 // The card's ports as text: the sentence for none found, and the table that
 // --ports prints and the window's Copy button copies.
@@ -34,11 +37,13 @@ QString ChooseCard(std::size_t devices);
 QString NoDeviceAt(const QString& slot);
 
 // The settings sheet's section: a sentence that says what the clock setting
-// needs of Linux and how to set it, then one line per port with what Linux
-// uses and the command that sets it; with no port, the sentence of
-// NoneFound() and the command for any port.
-QStringList SheetLines(const std::vector<TCardPort>& ports, const QStringList& ids,
-                       const QString& clockSetting, std::optional<int> needed);
+// needs of Linux and how to set it, then one line per port of the card with
+// what Linux uses and the command that sets it; where no card is known (no
+// port found, a slot chosen that holds none, several devices that may be
+// the card), the sentence that says so and the command for any port.
+TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSetting, std::optional<int> needed);
+// The line that stands for port lines a page had no room for.
+QString MorePorts(int count);
 
 // Whether every port with a UART has the needed baud base.
 bool AllMatch(const std::vector<TCardPort>& ports, int needed);

@@ -67,7 +67,7 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_rings = SheetOptions::Rings(form);
     const QString clock = form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox));
     const TCardChoice choice = TCardChoice::Read();
-    sheet.m_portLines = PortsText::SheetLines(choice.Ports(), choice.Ids(), clock,
+    sheet.m_ports = PortsText::SheetSection(choice, clock,
                                               PortVerdict::NeededBaudBase(clock));
     return sheet;
 }
@@ -146,7 +146,7 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
     }
     places.End = top + layout.Millimetres(0.3);
     const int portsTop = places.End + layout.Millimetres(4);
-    places.Ports = QRect(0, portsTop, layout.Table().width(), PaintPorts(painter, layout, portsTop));
+    places.Ports = QRect(0, portsTop, layout.Table().width(), PaintPorts(painter, layout, portsTop, places));
     painter.restore();
     return places;
 }
@@ -209,16 +209,52 @@ void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, 
 
 // What Linux must be told of the clock jumper, which its serial driver
 // cannot see: the bench sheet goes with the card to the machine it goes in.
-int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top) const {
+int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top, TPlaces& places) const {
     const int width = layout.Table().width();
-    const QRect room(0, top, width, layout.Table().height());
+    // From top to the printable area's bottom, which the table's room ends at.
+    const QRect room(0, top, width, std::max(0, layout.Table().bottom() + 1 - top));
     painter.setPen(Qt::black);
     painter.setFont(SheetFont(painter, 10, true));
     int height = DrawWrapped(painter, room, QStringLiteral("Serial ports in Linux"));
     height += layout.Millimetres(1);
     painter.setFont(SheetFont(painter, 8));
-    for (const QString& line : m_portLines)
+    const auto heightOf = [&](const QString& line) {
+        return painter.boundingRect(QRect(0, 0, width, room.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                    line)
+            .height();
+    };
+    const auto total = [&](const QStringList& lines) {
+        int sum = 0;
+        for (const QString& line : lines)
+            sum += heightOf(line);
+        return sum;
+    };
+    // As many port lines as the page holds whole, with the line that tells
+    // of the rest where some do not fit.
+    const int fixed = total(m_ports.Lead) + total(m_ports.Notes);
+    int shown = int(m_ports.Ports.size());
+    QString more;
+    if (height + fixed + total(m_ports.Ports) > room.height()) {
+        int used = height + fixed;
+        shown = 0;
+        while (shown < m_ports.Ports.size() &&
+               used + heightOf(m_ports.Ports[shown]) +
+                       heightOf(PortsText::MorePorts(int(m_ports.Ports.size()) - shown - 1)) <=
+                   room.height())
+            used += heightOf(m_ports.Ports[shown++]);
+        more = PortsText::MorePorts(int(m_ports.Ports.size()) - shown);
+    }
+    QStringList lines = m_ports.Lead + m_ports.Ports.mid(0, shown);
+    if (!more.isEmpty())
+        lines << more;
+    lines += m_ports.Notes;
+    for (const QString& line : lines) {
+        // A line that would cross the page's margin is left out whole.
+        if (height + heightOf(line) > room.height())
+            break;
         height += DrawWrapped(painter, room.adjusted(0, height, 0, 0), line);
+    }
+    places.PortLinesShown = shown;
     return height;
 }
 
