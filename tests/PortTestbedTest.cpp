@@ -158,7 +158,7 @@ class PortTestbedChains : public ::testing::TestWithParam<TChainCase> {};
 // Each layout as libudev walks it on a real machine.
 TEST_P(PortTestbedChains, TtysParentsAreTheDevicesOfARealMachine) {
     TPortTestbed testbed;
-    testbed.AddStandardCard(TPortTestbed::TLayout::SerialBase);
+    testbed.AddCard(TPortTestbed::TLayout::SerialBase);
     const QString rootHub = testbed.AddUsbController();
     testbed.AddFtdiAdapter(0, rootHub, 2);
     testbed.AddCdcModem(0, rootHub, 3);
@@ -169,7 +169,7 @@ TEST_P(PortTestbedChains, TtysParentsAreTheDevicesOfARealMachine) {
     lpss.Driver = QStringLiteral("intel-lpss");
     const QString uart = testbed.AddPlatformDevice(QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"),
                                                    testbed.AddPciFunction(lpss));
-    testbed.AddPort(6, uart, 100000000, 4, TPortTestbed::TLayout::SerialBase);
+    testbed.AddSerialPort(6, uart, TPortTestbed::TLayout::SerialBase, 100000000, 4);
     EXPECT_EQ(SubsystemsAbove(GetParam().Tty), GetParam().Chain);
 }
 

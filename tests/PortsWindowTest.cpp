@@ -309,7 +309,11 @@ TEST_F(PortsWindowFixture, WithoutPkexecShowsTheCommandsToTypeAndCopyCopiesThem)
     const bool canApply = window->ApplyButton->isEnabled();
     window->CopyButton->Click();
     qputenv("PATH", path);
-    const QString rule = PortCommands::UdevRule(QStringLiteral("0000:03:00.0"), 460800);
+    TCardPort card;
+    card.Slot = QStringLiteral("0000:03:00.0");
+    card.VendorId = QStringLiteral("5a17");
+    card.DeviceId = QStringLiteral("0c42");
+    const QString rule = PortCommands::UdevRule(card, 460800);
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS4 baud_base 460800")))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800")));

@@ -8,6 +8,7 @@
 #include "ports/PortsText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -144,9 +145,31 @@ TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:03:00.0\"")), 1);
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:04:00.0\"")), 1);
     EXPECT_TRUE(text.contains(PortCommands::RuleFile()));
-    EXPECT_EQ(PortCommands::UdevRule(QStringLiteral("0000:03:00.0"), 460800),
-              QStringLiteral("ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"0000:03:00.0\", "
-                             "RUN+=\"/bin/setserial /dev/%k baud_base 460800\""));
+    EXPECT_TRUE(text.contains(QStringLiteral("  ") + PortCommands::Header() + QStringLiteral("\n  ACTION==")))
+        << text.toStdString();
+}
+
+// The file by hand is the helper's: its header first, then one rule per
+// card that names the card's slot, vendor and device and runs the installed
+// helper with the port and the slot.
+TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
+    const QStringList lines = PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], PortCommands::Header());
+    EXPECT_TRUE(lines[0].startsWith(u'#'));
+    const QRegularExpression rule(QStringLiteral(
+        R"re(^ACTION=="add", SUBSYSTEM=="tty", KERNELS=="([^"]+)", ATTRS\{vendor\}=="0x5a17", )re"
+        R"re(ATTRS\{device\}=="0x0c42", RUN\+="(/[^" ]+) now /dev/%k 460800 ([^"]+)"$)re"));
+    for (const auto& [line, slot] : {std::pair{1, QStringLiteral("0000:03:00.0")},
+                                     std::pair{2, QStringLiteral("0000:04:00.0")}}) {
+        const QRegularExpressionMatch match = rule.match(lines[line]);
+        ASSERT_TRUE(match.hasMatch()) << lines[line].toStdString();
+        EXPECT_EQ(match.captured(1), slot);
+        EXPECT_TRUE(match.captured(2).endsWith(QStringLiteral("/pci-card-settings/pci-card-settings-baud-base")));
+        EXPECT_EQ(match.captured(3), slot);
+    }
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_TRUE(PortCommands::RuleFile().endsWith(QStringLiteral("/60-pci-card-settings.rules")));
 }
 
 TEST(PortsTextTest, TableHasOneTabSeparatedLinePerPortAndTheVerdictWithAClock) {

@@ -1,9 +1,11 @@
 #include "TRuleFile.h"
 
-#include "TFileDescriptor.h"
+#include "TCardFunction.h"
 #include "THelperError.h"
+#include "TRootOnlyPath.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,9 +54,23 @@ const char* TRuleFile::Header() {
 }
 
 void TRuleFile::Load() {
+    m_folderFd = TRootOnlyPath::OpenFolder(m_folder);
+    Lock();
+    Read();
+}
+
+void TRuleFile::Lock() {
+    // An advisory lock on the folder itself, which every helper opens: no
+    // file of its own that could be left behind or be read by udev.
+    while (flock(m_folderFd.Get(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            throw THelperError::Failed(m_folder, errno);
+}
+
+void TRuleFile::Read() {
     const std::string path = Path();
     struct stat status = {};
-    if (lstat(path.c_str(), &status) != 0) {
+    if (fstatat(m_folderFd.Get(), m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
         throw THelperError::Failed(path, errno);
@@ -62,7 +78,9 @@ void TRuleFile::Load() {
     const std::string foreign = path + " is not this program's rule file; it was left as it is";
     if (!S_ISREG(status.st_mode))
         throw THelperError::Refused(foreign);
-    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!TRootOnlyPath::IsRootOnly(status))
+        throw THelperError::Refused(path + " may be changed by others than root; nothing was written");
+    const TFileDescriptor file(openat(m_folderFd.Get(), m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.Get() < 0)
         throw THelperError::Failed(path, errno);
     std::istringstream lines(ReadAll(file.Get(), path));
@@ -74,9 +92,11 @@ void TRuleFile::Load() {
             m_rules.push_back(line);
 }
 
-std::string TRuleFile::RuleFor(const std::string& slot, int baudBase, const std::string& helper) {
-    return "ACTION==\"add\", SUBSYSTEM==\"tty\", " + std::string(SlotStart) + slot + "\", RUN+=\"" + helper +
-           " now /dev/%k " + std::to_string(baudBase) + "\"";
+std::string TRuleFile::RuleFor(const std::string& slot, const std::string& vendor, const std::string& device,
+                               int baudBase, const std::string& helper) {
+    return "ACTION==\"add\", SUBSYSTEM==\"tty\", " + std::string(SlotStart) + slot + "\", ATTRS{vendor}==\"" +
+           vendor + "\", ATTRS{device}==\"" + device + "\", RUN+=\"" + helper + " now /dev/%k " +
+           std::to_string(baudBase) + " " + slot + "\"";
 }
 
 std::string TRuleFile::SlotOf(const std::string& rule) {
@@ -88,9 +108,9 @@ std::string TRuleFile::SlotOf(const std::string& rule) {
     return end == std::string::npos ? std::string() : rule.substr(first, end - first);
 }
 
-bool TRuleFile::SetSlot(const std::string& slot, int baudBase, const std::string& helper) {
-    const std::string rule = RuleFor(slot, baudBase, helper);
-    const auto same = [&](const std::string& line) { return SlotOf(line) == slot; };
+bool TRuleFile::SetCard(const TCardFunction& card, int baudBase, const std::string& helper) {
+    const std::string rule = RuleFor(card.Slot(), card.Vendor(), card.Device(), baudBase, helper);
+    const auto same = [&](const std::string& line) { return SlotOf(line) == card.Slot(); };
     const auto found = std::find_if(m_rules.begin(), m_rules.end(), same);
     if (found == m_rules.end()) {
         m_rules.push_back(rule);
@@ -121,26 +141,32 @@ void TRuleFile::Save() const {
 
 void TRuleFile::WriteWhole(const std::string& text) const {
     // udev reads only names ending in ".rules": the temporary file is never
-    // read as a rule, even when a crash leaves it behind.
-    std::string temporary = m_folder + "/." + m_name + ".XXXXXX";
-    TFileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    // read as a rule, even when a crash leaves it behind. The folder is
+    // locked and root's alone, so one fixed name serves; one left by a crash
+    // goes first.
+    const std::string temporaryName = "." + m_name + ".new";
+    const std::string temporary = m_folder + "/" + temporaryName;
+    if (unlinkat(m_folderFd.Get(), temporaryName.c_str(), 0) != 0 && errno != ENOENT)
+        throw THelperError::Failed(temporary, errno);
+    TFileDescriptor file(openat(m_folderFd.Get(), temporaryName.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.Get() < 0)
-        throw THelperError::Failed(m_folder, errno);
+        throw THelperError::Failed(temporary, errno);
     try {
         WriteAll(file.Get(), text, temporary);
         if (fchmod(file.Get(), 0644) != 0 || fsync(file.Get()) != 0 || file.Close() != 0)
             throw THelperError::Failed(temporary, errno);
-        if (rename(temporary.c_str(), Path().c_str()) != 0)
+        if (renameat(m_folderFd.Get(), temporaryName.c_str(), m_folderFd.Get(), m_name.c_str()) != 0)
             throw THelperError::Failed(Path(), errno);
     } catch (...) {
-        unlink(temporary.c_str());
+        unlinkat(m_folderFd.Get(), temporaryName.c_str(), 0);
         throw;
     }
     SyncFolder();
 }
 
 void TRuleFile::Remove() const {
-    if (unlink(Path().c_str()) != 0) {
+    if (unlinkat(m_folderFd.Get(), m_name.c_str(), 0) != 0) {
         if (errno == ENOENT)
             return;
         throw THelperError::Failed(Path(), errno);
@@ -149,7 +175,6 @@ void TRuleFile::Remove() const {
 }
 
 void TRuleFile::SyncFolder() const {
-    const TFileDescriptor folder(open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0 || fsync(folder.Get()) != 0)
+    if (fsync(m_folderFd.Get()) != 0)
         throw THelperError::Failed(m_folder, errno);
 }

@@ -28,9 +28,14 @@ TPortTestbed::TPciFunction Function(const char* slot, const char* vendor, const 
     return function;
 }
 
-// The standard card in the layout of kernels from 6.3, as Debian 13 has them.
-void CardWithSerialBase(TPortTestbed& testbed) {
-    testbed.AddStandardCard(TLayout::SerialBase);
+// The card as kernels before 6.3 lay it out (Debian 12's), and from 6.3 on
+// (Debian 13's).
+void CardBefore63(TPortTestbed& testbed) {
+    testbed.AddCard(TLayout::Flat);
+}
+
+void CardFrom63(TPortTestbed& testbed) {
+    testbed.AddCard(TLayout::SerialBase);
 }
 
 void CardBehindBridge(TPortTestbed& testbed) {
@@ -41,14 +46,14 @@ void CardBehindBridge(TPortTestbed& testbed) {
                  TPortTestbed::CardDriver, "Serial card maker", "Two-port serial card");
     card.Parent = bridge;
     const QString function = testbed.AddPciFunction(card);
-    testbed.AddPort(4, function);
-    testbed.AddPort(5, function);
+    testbed.AddSerialPort(4, function, TLayout::Flat);
+    testbed.AddSerialPort(5, function, TLayout::Flat);
     testbed.AddPlatformPort();
 }
 
 // An FTDI adapter and a CDC ACM modem on the chipset's USB controller.
 void UsbSerialDevices(TPortTestbed& testbed) {
-    testbed.AddStandardCard();
+    testbed.AddCard(TLayout::Flat);
     const QString rootHub = testbed.AddUsbController();
     testbed.AddFtdiAdapter(0, rootHub, 2);
     testbed.AddCdcModem(0, rootHub, 3);
@@ -57,45 +62,45 @@ void UsbSerialDevices(TPortTestbed& testbed) {
 // A chipset UART of Intel's LPSS: a dw-apb-uart platform device below its
 // PCI function, its port below the serial core's devices.
 void LpssUart(TPortTestbed& testbed) {
-    testbed.AddStandardCard(TLayout::SerialBase);
+    testbed.AddCard(TLayout::SerialBase);
     const QString lpss = testbed.AddPciFunction(Function("0000:00:1e.0", "0x8086", "0x9da8", "intel-lpss",
                                                          "Intel Corporation", "Cannon Point-LP Serial IO UART Controller #0"));
     const QString uart = testbed.AddPlatformDevice(QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"), lpss);
     // Its 100 MHz clock over 16 into uartclk, as the LPSS driver sets it.
-    testbed.AddPort(6, uart, 100000000, 4, TLayout::SerialBase);
+    testbed.AddSerialPort(6, uart, TLayout::SerialBase, 100000000, 4);
 }
 
 // The chipset's serial-over-LAN function, a PCI serial port of its own.
 void SerialOverLan(TPortTestbed& testbed) {
-    testbed.AddStandardCard();
+    testbed.AddCard(TLayout::Flat);
     const QString sol = testbed.AddPciFunction(Function("0000:00:16.3", "0x8086", "0xa363", "serial",
                                                         "Intel Corporation", "Cannon Lake PCH Active Management Technology - SOL"));
-    testbed.AddPort(6, sol);
+    testbed.AddSerialPort(6, sol, TLayout::Flat);
 }
 
 // Cards of other makers, each with the driver Linux binds to it.
 void OtherVendorsCards(TPortTestbed& testbed) {
-    testbed.AddStandardCard();
+    testbed.AddCard(TLayout::Flat);
     const QString exar = testbed.AddPciFunction(
         Function("0000:04:00.0", "0x13a8", "0x0352", "exar_serial", "Exar Corp.", "XR17V352"));
-    testbed.AddPort(6, exar, 125000000 / 8, 24);
-    testbed.AddPort(7, exar, 125000000 / 8, 24);
+    testbed.AddSerialPort(6, exar, TLayout::Flat, 125000000 / 8, 24);
+    testbed.AddSerialPort(7, exar, TLayout::Flat, 125000000 / 8, 24);
     const QString pericom = testbed.AddPciFunction(
         Function("0000:05:00.0", "0x12d8", "0x7952", "8250_pericom", "Pericom Semiconductor", "PI7C9X7952"));
-    testbed.AddPort(8, pericom, 14745600, 4);
+    testbed.AddSerialPort(8, pericom, TLayout::Flat, 14745600, 4);
     const QString parport = testbed.AddPciFunction(
         Function("0000:06:00.0", "0x9710", "0x9865", "parport_serial", "MosChip Semiconductor Technology Ltd.",
                  "PCI 9865 Multi-I/O Controller"));
-    testbed.AddPort(9, parport);
+    testbed.AddSerialPort(9, parport, TLayout::Flat);
 }
 
 void TwoCards(TPortTestbed& testbed) {
-    testbed.AddStandardCard();
+    testbed.AddCard(TLayout::Flat);
     const QString second = testbed.AddPciFunction(Function("0000:05:00.0", TPortTestbed::CardVendor,
                                                            TPortTestbed::CardDevice, TPortTestbed::CardDriver,
                                                            "Serial card maker", "Two-port serial card"));
-    testbed.AddPort(6, second);
-    testbed.AddPort(7, second);
+    testbed.AddSerialPort(6, second, TLayout::Flat);
+    testbed.AddSerialPort(7, second, TLayout::Flat);
 }
 
 void SixteenPorts(TPortTestbed& testbed) {
@@ -103,7 +108,7 @@ void SixteenPorts(TPortTestbed& testbed) {
         Function(TPortTestbed::CardSlot, TPortTestbed::CardVendor, TPortTestbed::CardDevice,
                  TPortTestbed::CardDriver, "Serial card maker", "Two-port serial card"));
     for (int number = 4; number < 20; ++number)
-        testbed.AddPort(number, card);
+        testbed.AddSerialPort(number, card, TLayout::Flat);
     testbed.AddPlatformPort();
 }
 
@@ -112,8 +117,8 @@ void PortWithoutUart(TPortTestbed& testbed) {
     const QString card = testbed.AddPciFunction(
         Function(TPortTestbed::CardSlot, TPortTestbed::CardVendor, TPortTestbed::CardDevice,
                  TPortTestbed::CardDriver, "Serial card maker", "Two-port serial card"));
-    testbed.AddPort(4, card);
-    testbed.AddPort(5, card, 1843200, 0);
+    testbed.AddSerialPort(4, card, TLayout::Flat);
+    testbed.AddSerialPort(5, card, TLayout::Flat, 1843200, 0);
     testbed.AddPlatformPort();
 }
 
@@ -130,8 +135,8 @@ std::vector<TPortLayout> All() {
     // the nodes of the card's IDs, every node, the candidate devices and
     // the devices of the card's IDs.
     return {
-        {"CardBefore63", [](TPortTestbed& t) { t.AddStandardCard(); }, Card, Card, Card, Card, Card + board, 1, 1},
-        {"CardFrom63", CardWithSerialBase, Card, Card, Card, Card, Card + board, 1, 1},
+        {"CardBefore63", CardBefore63, Card, Card, Card, Card, Card + board, 1, 1},
+        {"CardFrom63", CardFrom63, Card, Card, Card, Card, Card + board, 1, 1},
         {"CardBehindBridge", CardBehindBridge, Card, Card, Card, Card, Card + board, 1, 1},
         {"UsbSerialDevices", UsbSerialDevices, Card, Card, Card, Card, Card + board + usb, 1, 1},
         {"LpssUart", LpssUart, Card, Card, Card, Card, Card + board + Nodes("ttyS", 6, 1), 1, 1},

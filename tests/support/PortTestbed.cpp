@@ -107,15 +107,35 @@ void TPortTestbed::RunPreloaded(char** argv) {
     throw std::runtime_error("cannot start the test again under umockdev's preload library");
 }
 
-QString TPortTestbed::AddStandardCard(TLayout layout) {
-    const QString rootPort = AddPciBridge(RootPortSlot);
-    const QString card = AddPciFunction({CardSlot, CardVendor, CardDevice, CardDriver, QStringLiteral("0x070002"),
-                                         QStringLiteral("Serial card maker"),
-                                         QStringLiteral("Two-port serial card"), rootPort});
-    AddPort(4, card, 1843200, 4, layout);
-    AddPort(5, card, 1843200, 4, layout);
+TPortTestbed::TPciFunction TPortTestbed::StandardCard() {
+    TPciFunction card;
+    card.Slot = CardSlot;
+    card.Vendor = CardVendor;
+    card.Device = CardDevice;
+    card.Driver = CardDriver;
+    card.VendorName = QStringLiteral("Serial card maker");
+    card.ModelName = QStringLiteral("Two-port serial card");
+    return card;
+}
+
+QString TPortTestbed::AddStandardCard() {
+    TPciFunction standard = StandardCard();
+    standard.Parent = QStringLiteral("/sys/devices");
+    const QString card = AddPciFunction(standard);
+    AddPort(4, card);
+    AddPort(5, card);
     AddPlatformPort();
     return card;
+}
+
+QString TPortTestbed::AddCard(TLayout layout) {
+    TPciFunction card = StandardCard();
+    card.Parent = AddPciBridge(RootPortSlot);
+    const QString function = AddPciFunction(card);
+    AddSerialPort(4, function, layout);
+    AddSerialPort(5, function, layout);
+    AddPlatformPort();
+    return function;
 }
 
 QString TPortTestbed::HostBridge() const {
@@ -143,9 +163,12 @@ QString TPortTestbed::AddDevice(const QString& subsystem, const QString& name, c
     std::vector<gchar*> attributeList = list(attributes);
     std::vector<gchar*> propertyList = list(properties);
     const QString under = parent.isEmpty() ? HostBridge() : parent;
-    gchar* path = umockdev_testbed_add_devicev(m_testbed, Utf8(subsystem).constData(), Utf8(name).constData(),
-                                               Utf8(under).constData(), attributeList.data(),
-                                               propertyList.data());
+    // umockdev takes no parent for a device directly under /sys/devices.
+    const QByteArray underBytes = Utf8(under);
+    gchar* path = umockdev_testbed_add_devicev(
+        m_testbed, Utf8(subsystem).constData(), Utf8(name).constData(),
+        under == QLatin1String("/sys/devices") ? nullptr : underBytes.constData(), attributeList.data(),
+        propertyList.data());
     if (!path)
         throw std::runtime_error("umockdev could not add the device " + name.toStdString());
     return TakeString(path);
@@ -174,6 +197,7 @@ QString TPortTestbed::AddPciFunction(const TPciFunction& function) {
 QString TPortTestbed::AddPciController(const QString& slot, const QString& vendor, const QString& device,
                                        const QString& driver) {
     TPciFunction function;
+    function.Parent = QStringLiteral("/sys/devices");
     function.Slot = slot;
     function.Vendor = vendor;
     function.Device = device;
@@ -213,7 +237,7 @@ void TPortTestbed::AddNode(const QString& node, const QString& description, TPor
     m_ports[node] = state;
 }
 
-QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, int uartType, TLayout layout) {
+QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, int uartType) {
     const QString name = QStringLiteral("ttyS%1").arg(number);
     const QString node = Node(number);
     // The 8250 driver's numbers: major 4, minors from 64. umockdev makes a
@@ -223,10 +247,8 @@ QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, in
     // one byte of contents makes it a plain file that reads as a character
     // device, its ioctls answered by the handler.
     const int minor = 64 + number;
-    const QString device = parent.isEmpty()            ? QStringLiteral("/sys/devices/virtual")
-                           : layout == TLayout::Flat ? parent
-                                                       : AddSerialBaseDevices(parent);
-    const QString sysPath = device + QStringLiteral("/tty/") + name;
+    const QString sysPath =
+        (parent.isEmpty() ? QStringLiteral("/sys/devices/virtual/tty") : parent) + u'/' + name;
     const QString description = QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=4\nE: MINOR=%4\n"
                                                "E: SUBSYSTEM=tty\nA: dev=4:%4\nA: uartclk=%5\nA: type=%6\n"
                                                "A: line=%7\n")
@@ -239,9 +261,16 @@ QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, in
     return sysPath;
 }
 
+QString TPortTestbed::AddSerialPort(int number, const QString& device, TLayout layout, int uartclk, int uartType) {
+    const QString owner = layout == TLayout::Flat ? device : AddSerialBaseDevices(device);
+    return AddPort(number, owner + QStringLiteral("/tty"), uartclk, uartType);
+}
+
 QString TPortTestbed::AddPlatformPort() {
-    return AddPort(0, AddPlatformDevice(QStringLiteral("serial8250"), QStringLiteral("serial8250"),
-                                        QStringLiteral("/sys/devices/platform")));
+    return AddSerialPort(0,
+                         AddPlatformDevice(QStringLiteral("serial8250"), QStringLiteral("serial8250"),
+                                           QStringLiteral("/sys/devices/platform")),
+                         TLayout::Flat);
 }
 
 QString TPortTestbed::AddPlatformDevice(const QString& name, const QString& driver, const QString& parent) {

@@ -69,6 +69,10 @@ public:
         QString Parent;                    // a bridge's sysfs path; empty for the host bridge
     };
 
+    // The standard card's function, with the names udev's hardware database
+    // gives it, below the host bridge.
+    static TPciFunction StandardCard();
+
     // An empty testbed: no devices at all.
     TPortTestbed();
     ~TPortTestbed();
@@ -79,22 +83,31 @@ public:
     // loaded yet; returns when it is. argv is main()'s.
     static void RunPreloaded(char** argv);
 
-    // The standard card's controller and both ports, and the platform ttyS0.
-    // Returns the card's sysfs path.
-    QString AddStandardCard(TLayout layout = TLayout::Flat);
+    // The standard card's controller directly under /sys/devices with both
+    // ports directly under it, and the platform ttyS0. Returns the card's
+    // sysfs path.
+    QString AddStandardCard();
+    // The standard card as a real machine has it: behind the root port
+    // 0000:00:1c.0, its ports laid out as the kernel does (AddSerialPort),
+    // and the platform ttyS0. Returns the card's sysfs path.
+    QString AddCard(TLayout layout);
     // A PCI function; returns its sysfs path.
     QString AddPciFunction(const TPciFunction& function);
-    // A PCI serial controller at slot behind the host bridge; returns its
-    // sysfs path.
+    // A PCI serial controller at slot directly under /sys/devices; returns
+    // its sysfs path.
     QString AddPciController(const QString& slot, const QString& vendor, const QString& device,
                              const QString& driver);
     // A PCI-to-PCI bridge (or a PCI Express port) at slot; returns its sysfs path.
     QString AddPciBridge(const QString& slot, const QString& parent = {});
-    // A port ttySn under parent (a sysfs path, or empty for none) with the
-    // given uartclk and UART type, its node /dev/ttySn answered by the
-    // handler. Returns its sysfs path.
-    QString AddPort(int number, const QString& parent, int uartclk = 1843200, int uartType = 4,
-                    TLayout layout = TLayout::Flat);
+    // A port ttySn directly under parent (a sysfs path, or empty for none)
+    // with the given uartclk and UART type, its node /dev/ttySn answered by
+    // the handler. Returns its sysfs path.
+    QString AddPort(int number, const QString& parent, int uartclk = 1843200, int uartType = 4);
+    // A serial-core port ttySn of device where the kernel puts it: in
+    // device's tty folder, or below the serial core's controller and port
+    // devices. Returns its sysfs path.
+    QString AddSerialPort(int number, const QString& device, TLayout layout, int uartclk = 1843200,
+                          int uartType = 4);
     // The main board's ttyS0, on a platform device.
     QString AddPlatformPort();
     // A platform device name (e.g. an LPSS "dw-apb-uart.0") below parent;
