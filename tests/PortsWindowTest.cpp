@@ -586,4 +586,35 @@ INSTANTIATE_TEST_SUITE_P(Pages, PortsSheet,
                              return std::string(info.param.Name);
                          });
 
+// Also run at QT_SCALE_FACTOR=2 on a 1366x768 screen, where the window as
+// laid out does not fit but its minimum size does.
+TEST_F(PortsWindowFixture, OpensOverTheMainWindowBelowItsMenuBarAndInsideTheScreen) {
+    testbed.AddStandardCard();
+    form.ShowMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TPortsForm* window = Open();
+    const QRect area = form.screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    ASSERT_TRUE(window->minimumSizeHint().width() <= area.width() &&
+                window->minimumSizeHint().height() + (frame.height() - window->height()) <= area.height())
+        << "the minimum size fits this screen";
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " on " << area.width() << "x" << area.height();
+    EXPECT_GE(window->width(), window->minimumSizeHint().width());
+    EXPECT_GE(window->height(), window->minimumSizeHint().height());
+    // The whole window is there to use: the last button and the verdicts.
+    const QRect close(window->CloseButton->mapToGlobal(QPoint()), window->CloseButton->size());
+    EXPECT_TRUE(area.contains(close));
+    const QWidget* menu = form.menuWidget();
+    ASSERT_TRUE(menu && menu->isVisible());
+    const int menuBottom = menu->mapToGlobal(QPoint(0, menu->height())).y();
+    if (frame.height() <= area.bottom() + 1 - menuBottom) {
+        EXPECT_GE(frame.top(), menuBottom) << "over the menu bar";
+    } else {
+        EXPECT_EQ(frame.bottom(), area.bottom()) << "as low as the screen lets it";
+    }
+    EXPECT_LE(std::abs(frame.center().x() - form.frameGeometry().center().x()), 1)
+        << "centred across the main window";
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "sheet/SheetOptions.h"
 
 #include <QClipboard>
+#include <QMoveEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +20,11 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 
 namespace {
@@ -48,8 +54,7 @@ TPortsForm::TPortsForm(TForm* host, TComboBox* clockBox, const QString& clockCap
             [this] { Guarded([this] { ShowVerdicts(); }); });
     connect(m_clockBox, &QComboBox::editTextChanged, this, [this] { Guarded([this] { ShowVerdicts(); }); });
     Refresh();
-    SetClientWidth(940);
-    SetClientHeight(380);
+    PlaceOver(*host);
 }
 
 void TPortsForm::BuildControls() {
@@ -137,6 +142,62 @@ void TPortsForm::BuildButtons(QVBoxLayout* layout) {
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TComponent*) { close(); };
     layout->addLayout(buttons);
+}
+
+namespace {
+
+// The room a window's frame takes: its own once the window manager framed
+// it, else the host's, which the same window manager framed alike.
+QMargins FrameOf(const QWidget& window, const QWidget& host) {
+    const QWindow* handle = window.windowHandle();
+    if (handle && window.isVisible() && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    const QRect frame = host.frameGeometry();
+    const QRect inside = host.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+// The window's size as laid out: wide enough for every column of a
+// two-port card with its verdict, high enough for a table of a few rows.
+constexpr QSize LaidOutSize(940, 410);
+
+} // namespace
+
+void TPortsForm::PlaceOver(const TForm& host) {
+    const QRect area = (host.screen() ? host.screen() : screen())->availableGeometry();
+    const QMargins frame = FrameOf(*this, host);
+    const QRect room = area.marginsRemoved(frame);
+    const QSize size = LaidOutSize.boundedTo(room.size()).expandedTo(minimumSizeHint());
+    // The host's client area begins below its menu bar.
+    const QWidget* menu = host.menuWidget();
+    const int clientTop = menu && menu->isVisible() ? menu->mapToGlobal(QPoint(0, menu->height())).y()
+                                                    : host.geometry().top();
+    const QRect client(QPoint(host.geometry().left(), clientTop), host.geometry().bottomRight());
+    QPoint topLeft(client.center().x() - size.width() / 2, std::max(client.top(), area.top()) + frame.top());
+    // Within the work area: left and up only as far as it must.
+    topLeft.setX(std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    topLeft.setY(std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    setGeometry(QRect(topLeft, size));
+    // The frame a window manager gives the window is known only once it
+    // framed it: the place is measured again then.
+    const QWindow* handle = windowHandle();
+    m_placedOver = handle && isVisible() && !handle->frameMargins().isNull() ? nullptr : &host;
+}
+
+// The window becomes the main window's own only as it is first shown, which
+// moves it: it is placed again then, before it is on the screen.
+void TPortsForm::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    if (m_placedOver)
+        Guarded([this] { PlaceOver(*m_placedOver); });
+}
+
+void TPortsForm::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    const QWindow* handle = windowHandle();
+    if (m_placedOver && isVisible() && handle && !handle->frameMargins().isNull())
+        Guarded([this] { PlaceOver(*std::exchange(m_placedOver, nullptr)); });
 }
 
 void TPortsForm::Refresh() {

@@ -9,6 +9,8 @@
 #include <vector>
 
 class QComboBox;
+class QMoveEvent;
+class QShowEvent;
 class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
@@ -43,6 +45,11 @@ public:
 
     // Reads the ports again and shows them.
     void Refresh();
+    // Sizes the window and puts it over host's client area, below its menu
+    // bar, centred across it, within the work area of host's screen: as
+    // large as it was laid out where that fits, never smaller than its
+    // minimum size.
+    void PlaceOver(const TForm& host);
 
     const std::vector<TCardPort>& Ports() const { return m_ports; }
     const TCardChoice& Choice() const { return m_choice; }
@@ -61,6 +68,10 @@ public:
     TButton* ForgetButton = nullptr;
     TButton* CopyButton = nullptr;
     TButton* CloseButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildControls();
@@ -82,6 +93,9 @@ private:
     void Forgotten(const QString& failedSlot, const QString& reason);
     void Copy();
 
+    // The host PlaceOver() placed the window over, until the window
+    // manager's frame is known and the place is measured with it.
+    const TForm* m_placedOver = nullptr;
     TComboBox* m_clockBox;
     QString m_clockCaption;
     TCardChoice m_choice;
