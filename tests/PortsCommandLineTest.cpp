@@ -5,6 +5,7 @@
 #include "PortTestbed.h"
 #include "ports/PortsText.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,8 +31,13 @@ struct TRun {
     QString Errors;
 };
 
+// Debian's setserial configuration the program reads: none unless a test
+// gives one.
+QString SetserialConfig = QStringLiteral("/nonexistent/serial.conf");
+
 TRun RunProgram(const QStringList& arguments) {
     QProcessEnvironment environment = TPortTestbed::Environment();
+    environment.insert(QStringLiteral("SETTINGS_SETSERIAL_CONFIG"), SetserialConfig);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     QProcess program;
@@ -216,6 +222,38 @@ TEST(PortsCommandLineApplied, PortsSetToTheClocksBaudBaseMatch) {
         RunProgram({QStringLiteral("--ports"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(run.Output.count(QStringLiteral("\t460800\t460800\tmatches\n")), 2) << run.Output.toStdString();
+}
+
+// A boot configuration of Debian's setserial that sets a port of the card
+// otherwise is told on standard error, without changing the table or the
+// exit code, and on the sheet.
+TEST(PortsCommandLineSetserial, BootConfigurationThatUndoesTheRuleIsNoted) {
+    TPortTestbed testbed;
+    testbed.AddStandardCard();
+    QTemporaryDir folder;
+    SetserialConfig = folder.filePath(QStringLiteral("serial.conf"));
+    QFile config(SetserialConfig);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("/dev/ttyS4 uart 16550A port 0xe000 irq 17 baud_base 115200 spd_normal skip_test\n"
+                 "/dev/ttyS5 uart 16550A port 0xe008 irq 17 baud_base 460800 spd_normal skip_test\n");
+    config.close();
+    const TRun run = RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"), QStringLiteral("0000:03:00.0"),
+                                 QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
+    const QString sheet = folder.filePath(QStringLiteral("card.pdf"));
+    const TRun sheetRun = RunProgram({QStringLiteral("--card"), QStringLiteral("0000:03:00.0"), QStringLiteral("--sheet"),
+                                      sheet, QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
+    SetserialConfig = QStringLiteral("/nonexistent/serial.conf");
+    EXPECT_EQ(run.ExitCode, 3);
+    EXPECT_EQ(run.Output.count(u'\n'), 2);
+    EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("note: Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
+        << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(config.fileName()));
+    ASSERT_EQ(sheetRun.ExitCode, 0) << sheetRun.Errors.toStdString();
+    const QString text = PdfFile::Text(sheet).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("sets /dev/ttyS5"))) << text.toStdString();
 }
 
 // The settings sheet written in the testbed names the card's ports, the

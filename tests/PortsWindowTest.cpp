@@ -586,6 +586,31 @@ INSTANTIATE_TEST_SUITE_P(Pages, PortsSheet,
                              return std::string(info.param.Name);
                          });
 
+// The window tells of Debian's setserial boot configuration that would
+// undo Keep after restart at the next start.
+TEST_F(PortsWindowFixture, SetserialBootConfigurationThatUndoesTheRuleIsTold) {
+    testbed.AddStandardCard();
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("autoserial.conf"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("###AUTOSAVE-ONCE###\n/dev/ttyS5 uart 16550A port 0xe008 irq 17 baud_base 115200\n");
+    file.close();
+    qputenv("SETTINGS_SETSERIAL_CONFIG", config.toLocal8Bit());
+    ChooseClock("4X");
+    TPortsForm* window = Open();
+    ChooseCard(window);
+    const QString details = window->DetailsMemo->toPlainText();
+    ChooseClock("1X");
+    const QString atOneX = window->DetailsMemo->toPlainText();
+    qunsetenv("SETTINGS_SETSERIAL_CONFIG");
+    EXPECT_TRUE(details.contains(QStringLiteral("Debian's setserial sets /dev/ttyS5 to a baud base of 115,200 at every "
+                                                "start (%1)").arg(config)))
+        << details.toStdString();
+    EXPECT_FALSE(details.contains(QStringLiteral("sets /dev/ttyS4"))) << details.toStdString();
+    EXPECT_FALSE(atOneX.contains(QStringLiteral("Debian's setserial"))) << "the file agrees with 1X";
+}
+
 // Also run at QT_SCALE_FACTOR=2 on a 1366x768 screen, where the window as
 // laid out does not fit but its minimum size does.
 TEST_F(PortsWindowFixture, OpensOverTheMainWindowBelowItsMenuBarAndInsideTheScreen) {

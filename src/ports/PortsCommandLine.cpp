@@ -6,6 +6,7 @@
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "ports/SetserialBoot.h"
 #include "ports/TCardChoice.h"
 #include "sheet/OffscreenSettings.h"
 #include "sheet/SheetOptions.h"
@@ -52,6 +53,11 @@ TExitCode List(const QString& program, std::optional<int> needed) {
     const std::vector<TCardPort> ports = choice.Ports();
     if (!Print(program, PortsText::Table(ports, needed)))
         return TExitCode::Failure;
+    // What would undo the setting at the next start, where the card is known.
+    if (needed && choice.Card())
+        for (const QString& conflict :
+             SetserialBoot::Conflicts(ports, SetserialBoot::Read(), *needed, SetserialBoot::ConfigFile()))
+            ConsoleMessages::PrintError(program, QStringLiteral("note: ") + conflict);
     return needed && !PortsText::AllMatch(ports, *needed) ? TExitCode::PortsDiffer : TExitCode::Success;
 }
 

@@ -3,6 +3,7 @@
 #include "ports/PortCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
+#include "ports/SetserialBoot.h"
 #include "ports/TCardChoice.h"
 
 #include <algorithm>
@@ -99,6 +100,8 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
             section.Ports << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
                                  .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase), Verdict(port, *needed),
                                       PortCommands::Setserial(port.Device, *needed));
+    section.Notes = SetserialBoot::Conflicts(choice.Ports(), SetserialBoot::Read(), *needed,
+                                             SetserialBoot::ConfigFile());
     return section;
 }
 

@@ -8,6 +8,7 @@
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "ports/SetserialBoot.h"
 #include "sheet/SheetOptions.h"
 
 #include <QClipboard>
@@ -201,6 +202,8 @@ void TPortsForm::moveEvent(QMoveEvent* event) {
 }
 
 void TPortsForm::Refresh() {
+    m_bootFile = SetserialBoot::ConfigFile();
+    m_bootEntries = SetserialBoot::Read();
     m_choice = TCardChoice::Read();
     m_ports = m_choice.Ports();
     FillCardBox();
@@ -321,6 +324,11 @@ QString TPortsForm::Details(std::optional<int> needed) const {
     if (PortsText::AllMatch(m_ports, *needed))
         lines << QStringLiteral(
             "Linux already uses the baud base that the clock setting needs on every port.");
+    if (m_choice.Card()) {
+        const QStringList boot = SetserialBoot::Conflicts(m_ports, m_bootEntries, *needed, m_bootFile);
+        if (!boot.isEmpty())
+            lines << QString() << boot;
+    }
     if (!canApply && m_choice.Certain())
         lines << QString()
               << QStringLiteral("This computer has no pkexec to ask for administrator rights, so "

@@ -3,6 +3,7 @@
 #include "platform/TForm.h"
 #include "ports/TBaudBaseApplier.h"
 #include "ports/TCardChoice.h"
+#include "ports/SetserialBoot.h"
 #include "ports/TCardPort.h"
 
 #include <optional>
@@ -98,6 +99,9 @@ private:
     const TForm* m_placedOver = nullptr;
     TComboBox* m_clockBox;
     QString m_clockCaption;
+    // Debian's setserial boot configuration, read with the ports.
+    QString m_bootFile;
+    std::vector<SetserialBoot::TEntry> m_bootEntries;
     TCardChoice m_choice;
     std::vector<TCardPort> m_ports;
     TBaudBaseApplier m_applier;
