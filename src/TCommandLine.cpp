@@ -188,7 +188,8 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         m_text = UsageError(QStringLiteral("--card may be given only once."));
         return TAction::Fail;
     }
-    static const QRegularExpression slot(QStringLiteral("^[0-9a-fA-F]{4,8}:[0-9a-fA-F]{2}:[0-9a-fA-F]{2}\\.[0-7]$"));
+    static const QRegularExpression slot(
+        QStringLiteral("^[0-9a-fA-F]{4,8}:[0-9a-fA-F]{2}:[0-9a-fA-F]{2}\\.[0-7]$"));
     if (m_parser.isSet(m_card) && !slot.match(CardSlot()).hasMatch()) {
         m_text = UsageError(
             QStringLiteral("--card '%1' is no PCI slot such as 0000:03:00.0.").arg(m_parser.value(m_card)));

@@ -95,8 +95,9 @@ TEST(PortDevicesTest, EachFunctionIsDescribedWithItsSlotIdsNameDriverAndPorts) {
     PortLayouts::Named("SerialOverLan").Build(testbed);
     const std::vector<TSerialDevice> devices = PortReader::Devices({});
     ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[0].Description(),
-              QStringLiteral("0000:03:00.0, 5a17:0c42: Serial card maker Two-port serial card (serial, 2 ports)"));
+    EXPECT_EQ(
+        devices[0].Description(),
+        QStringLiteral("0000:03:00.0, 5a17:0c42: Serial card maker Two-port serial card (serial, 2 ports)"));
     EXPECT_EQ(devices[1].Description(),
               QStringLiteral("0000:00:16.3, 8086:a363: Intel Corporation Cannon Lake PCH Active Management "
                              "Technology - SOL (serial, 1 port)"));
@@ -104,7 +105,8 @@ TEST(PortDevicesTest, EachFunctionIsDescribedWithItsSlotIdsNameDriverAndPorts) {
     unnamed.VendorName.clear();
     unnamed.ModelName.clear();
     unnamed.Driver.clear();
-    EXPECT_EQ(unnamed.Description(), QStringLiteral("0000:03:00.0, 5a17:0c42: unknown device (no driver, 2 ports)"));
+    EXPECT_EQ(unnamed.Description(),
+              QStringLiteral("0000:03:00.0, 5a17:0c42: unknown device (no driver, 2 ports)"));
 }
 
 // A slot chosen for a card that is gone: no port is the card's, and the

@@ -140,7 +140,8 @@ std::vector<std::string> SubsystemsAbove(const char* tty) {
     udev_device* device = udev_device_new_from_subsystem_sysname(context, "tty", tty);
     for (udev_device* parent = device ? udev_device_get_parent(device) : nullptr; parent;
          parent = udev_device_get_parent(parent))
-        chain.push_back(Text(udev_device_get_subsystem(parent)) + ":" + Text(udev_device_get_sysname(parent)));
+        chain.push_back(Text(udev_device_get_subsystem(parent)) + ":" +
+                        Text(udev_device_get_sysname(parent)));
     if (device)
         udev_device_unref(device);
     udev_unref(context);
@@ -167,8 +168,8 @@ TEST_P(PortTestbedChains, TtysParentsAreTheDevicesOfARealMachine) {
     lpss.Vendor = QStringLiteral("0x8086");
     lpss.Device = QStringLiteral("0x9da8");
     lpss.Driver = QStringLiteral("intel-lpss");
-    const QString uart = testbed.AddPlatformDevice(QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"),
-                                                   testbed.AddPciFunction(lpss));
+    const QString uart = testbed.AddPlatformDevice(
+        QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"), testbed.AddPciFunction(lpss));
     testbed.AddSerialPort(6, uart, TPortTestbed::TLayout::SerialBase, 100000000, 4);
     EXPECT_EQ(SubsystemsAbove(GetParam().Tty), GetParam().Chain);
 }

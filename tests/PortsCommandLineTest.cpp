@@ -145,7 +145,8 @@ TEST_P(PortsCommandLineLayouts, SetJudgesTheCardsPortsOrAsksWhichDeviceIsTheCard
         EXPECT_EQ(run.ExitCode, 5) << run.Errors.toStdString();
         const QStringList listedSlots = FirstColumn(run.Output);
         EXPECT_EQ(listedSlots.size(), layout.CandidateDevices) << run.Output.toStdString();
-        EXPECT_TRUE(listedSlots.contains(QString::fromLatin1(TPortTestbed::CardSlot))) << run.Output.toStdString();
+        EXPECT_TRUE(listedSlots.contains(QString::fromLatin1(TPortTestbed::CardSlot)))
+            << run.Output.toStdString();
         EXPECT_TRUE(run.Errors.contains(QStringLiteral("--card SLOT"))) << run.Errors.toStdString();
         EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
     } else {
@@ -160,7 +161,8 @@ TEST_P(PortsCommandLineLayouts, SetJudgesTheCardsPortsOrAsksWhichDeviceIsTheCard
     EXPECT_EQ(FirstColumn(named.Output), layout.CardNodes);
     for (const QString& line : named.Output.split(u'\n', Qt::SkipEmptyParts)) {
         const bool settable = layout.SettableNodes.contains(line.section(u'\t', 0, 0));
-        EXPECT_TRUE(line.endsWith(settable ? QStringLiteral("\t460800\tdiffers") : QStringLiteral("\tno UART")))
+        EXPECT_TRUE(
+            line.endsWith(settable ? QStringLiteral("\t460800\tdiffers") : QStringLiteral("\tno UART")))
             << line.toStdString();
     }
     // Listing alone shows every device's ports.
@@ -191,7 +193,8 @@ TEST_P(PortsCommandLineCard, CardNamedWithoutADeviceThereOrMalformedEndsWithItsE
     const TCardCase& c = GetParam();
     TPortTestbed testbed;
     testbed.AddStandardCard();
-    const TRun run = RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"), QString::fromLatin1(c.Slot)});
+    const TRun run =
+        RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"), QString::fromLatin1(c.Slot)});
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Errors.toStdString();
     EXPECT_EQ(run.Output, QString());
     EXPECT_TRUE(run.Errors.contains(QString::fromLatin1(c.Error))) << run.Errors.toStdString();
@@ -237,16 +240,19 @@ TEST(PortsCommandLineSetserial, BootConfigurationThatUndoesTheRuleIsNoted) {
     config.write("/dev/ttyS4 uart 16550A port 0xe000 irq 17 baud_base 115200 spd_normal skip_test\n"
                  "/dev/ttyS5 uart 16550A port 0xe008 irq 17 baud_base 460800 spd_normal skip_test\n");
     config.close();
-    const TRun run = RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"), QStringLiteral("0000:03:00.0"),
-                                 QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
+    const TRun run =
+        RunProgram({QStringLiteral("--ports"), QStringLiteral("--card"), QStringLiteral("0000:03:00.0"),
+                    QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
     const QString sheet = folder.filePath(QStringLiteral("card.pdf"));
-    const TRun sheetRun = RunProgram({QStringLiteral("--card"), QStringLiteral("0000:03:00.0"), QStringLiteral("--sheet"),
-                                      sheet, QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
+    const TRun sheetRun =
+        RunProgram({QStringLiteral("--card"), QStringLiteral("0000:03:00.0"), QStringLiteral("--sheet"),
+                    sheet, QStringLiteral("--set"), QStringLiteral("Clock Rate=4X")});
     SetserialConfig = QStringLiteral("/nonexistent/serial.conf");
     EXPECT_EQ(run.ExitCode, 3);
     EXPECT_EQ(run.Output.count(u'\n'), 2);
     EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains(QStringLiteral("note: Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
+    EXPECT_TRUE(run.Errors.contains(
+        QStringLiteral("note: Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
         << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains(config.fileName()));
     ASSERT_EQ(sheetRun.ExitCode, 0) << sheetRun.Errors.toStdString();

@@ -99,7 +99,8 @@ protected:
     }
 
     // Chooses the device at slot as the card with the keyboard, as a user does.
-    static void ChooseCard(TPortsForm* window, const QString& slot = QString::fromLatin1(TPortTestbed::CardSlot)) {
+    static void ChooseCard(TPortsForm* window,
+                           const QString& slot = QString::fromLatin1(TPortTestbed::CardSlot)) {
         QComboBox* box = window->CardBox;
         ASSERT_TRUE(box->isEnabled());
         ASSERT_GE(box->findData(slot), 0) << slot.toStdString();
@@ -357,10 +358,10 @@ TEST_F(PortsWindowFixture, ScreenReadersHearTheTableAndEachVerdictAndTheKeyboard
     QAccessibleInterface* cell = table->tableInterface()->cellAt(1, TPortsForm::colVerdict);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), verdict->data(Qt::AccessibleTextRole).toString());
-    EXPECT_EQ(TabChain(window->CardBox),
-              (QList<QWidget*>{window->CardBox, window->PortTable, window->DetailsMemo, window->ApplyButton,
-                               window->KeepButton, window->ForgetButton, window->CopyButton,
-                               window->CloseButton}));
+    EXPECT_EQ(
+        TabChain(window->CardBox),
+        (QList<QWidget*>{window->CardBox, window->PortTable, window->DetailsMemo, window->ApplyButton,
+                         window->KeepButton, window->ForgetButton, window->CopyButton, window->CloseButton}));
     // Screen readers on Linux name a combo box by its label.
     EXPECT_EQ(window->CardLabel->buddy(), window->CardBox);
     EXPECT_TRUE(window->ApplyButton->Default());
@@ -387,13 +388,15 @@ TEST_F(PortsWindowFixture, NothingIsWrittenUntilTheUserChoosesTheCard) {
     // A build that names no IDs cannot tell the card from another PCI serial device.
     ASSERT_EQ(window->CardBox->count(), 1);
     EXPECT_EQ(window->CardBox->currentIndex(), -1);
-    EXPECT_EQ(window->CardBox->itemText(0),
-              QStringLiteral("0000:03:00.0, 5a17:0c42: Serial card maker Two-port serial card (serial, 2 ports)"));
+    EXPECT_EQ(
+        window->CardBox->itemText(0),
+        QStringLiteral("0000:03:00.0, 5a17:0c42: Serial card maker Two-port serial card (serial, 2 ports)"));
     EXPECT_EQ(ListedNodes(window), (QStringList{QStringLiteral("/dev/ttyS4"), QStringLiteral("/dev/ttyS5")}));
     EXPECT_FALSE(window->ApplyButton->isEnabled());
     EXPECT_FALSE(window->KeepButton->isEnabled());
     EXPECT_FALSE(window->ForgetButton->isEnabled());
-    EXPECT_TRUE(window->DetailsMemo->toPlainText().startsWith(QStringLiteral("Choose which device is the card")))
+    EXPECT_TRUE(
+        window->DetailsMemo->toPlainText().startsWith(QStringLiteral("Choose which device is the card")))
         << window->DetailsMemo->toPlainText().toStdString();
     ChooseCard(window);
     EXPECT_TRUE(window->ApplyButton->isEnabled());
@@ -428,7 +431,8 @@ TEST_P(PortsWindowRequests, EachRequestNamesTheCardsSlot) {
     const QString log = folder.filePath(QStringLiteral("requests"));
     TBaudBaseLauncher::Override(
         {QStringLiteral("/bin/sh"),
-         {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$*\" >> \"%1\"").arg(log), QStringLiteral("sh")}});
+         {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$*\" >> \"%1\"").arg(log),
+          QStringLiteral("sh")}});
     ChooseClock("4X");
     TPortsForm* window = Open();
     ChooseCard(window);
@@ -449,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    &TPortsForm::KeepButton,
                                    {QStringLiteral("keep /dev/ttyS4 460800 0000:03:00.0"),
                                     QStringLiteral("keep /dev/ttyS5 460800 0000:03:00.0")}},
-                      TRequestCase{"Forget", &TPortsForm::ForgetButton, {QStringLiteral("forget 0000:03:00.0")}}),
+                      TRequestCase{
+                          "Forget", &TPortsForm::ForgetButton, {QStringLiteral("forget 0000:03:00.0")}}),
     [](const ::testing::TestParamInfo<TRequestCase>& info) { return std::string(info.param.Name); });
 
 class PortsWindowLayouts : public PortsWindowFixture, public ::testing::WithParamInterface<TPortLayout> {};
@@ -471,7 +476,8 @@ TEST_P(PortsWindowLayouts, ApplyAndKeepTouchOnlyTheCardsPorts) {
     EXPECT_EQ(ListedNodes(window), layout.CardNodes);
     for (int row = 0; row < window->PortTable->rowCount(); ++row) {
         if (!layout.SettableNodes.contains(layout.CardNodes[row])) {
-            EXPECT_EQ(Cell(window, row, TPortsForm::colVerdict), QStringLiteral("No UART found: nothing to set"));
+            EXPECT_EQ(Cell(window, row, TPortsForm::colVerdict),
+                      QStringLiteral("No UART found: nothing to set"));
         }
     }
 
@@ -513,11 +519,13 @@ TEST_F(PortsWindowFixture, ForgetRemovesTheRuleAlsoWhenTheCardIsGone) {
     TPortsForm* window = Open();
     ChooseCard(window);
     Press(window, window->KeepButton);
-    ASSERT_TRUE(RulesText().contains(QStringLiteral("KERNELS==\"0000:03:00.0\""))) << RulesText().toStdString();
+    ASSERT_TRUE(RulesText().contains(QStringLiteral("KERNELS==\"0000:03:00.0\"")))
+        << RulesText().toStdString();
     testbed.RemoveDevice(card);
     PortsCommands::ShowPorts(form);
     EXPECT_EQ(window->PortTable->rowCount(), 0);
-    EXPECT_EQ(window->CardBox->currentText(), QStringLiteral("0000:03:00.0: no device with serial ports there now"));
+    EXPECT_EQ(window->CardBox->currentText(),
+              QStringLiteral("0000:03:00.0: no device with serial ports there now"));
     EXPECT_FALSE(window->ApplyButton->isEnabled());
     Press(window, window->ForgetButton);
     const QString rules = RulesText();
@@ -577,14 +585,13 @@ TEST_P(PortsSheet, NamesEveryPortOrCountsTheRestInsideTheMargins) {
         EXPECT_TRUE(text.contains(QStringLiteral("setserial %1 baud_base").arg(layout.CardNodes[i])));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PortsSheet,
-                         ::testing::Values(TSheetCase{"SixteenPortsOnA4", "SixteenPorts", QLocale::Germany},
-                                           TSheetCase{"SixteenPortsOnLetter", "SixteenPorts", QLocale::UnitedStates},
-                                           TSheetCase{"TwoPortsOnLetter", "CardBefore63", QLocale::UnitedStates},
-                                           TSheetCase{"TwoPortsOnA4", "CardBefore63", QLocale::Germany}),
-                         [](const ::testing::TestParamInfo<TSheetCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PortsSheet,
+    ::testing::Values(TSheetCase{"SixteenPortsOnA4", "SixteenPorts", QLocale::Germany},
+                      TSheetCase{"SixteenPortsOnLetter", "SixteenPorts", QLocale::UnitedStates},
+                      TSheetCase{"TwoPortsOnLetter", "CardBefore63", QLocale::UnitedStates},
+                      TSheetCase{"TwoPortsOnA4", "CardBefore63", QLocale::Germany}),
+    [](const ::testing::TestParamInfo<TSheetCase>& info) { return std::string(info.param.Name); });
 
 // The window tells of Debian's setserial boot configuration that would
 // undo Keep after restart at the next start.
@@ -604,8 +611,10 @@ TEST_F(PortsWindowFixture, SetserialBootConfigurationThatUndoesTheRuleIsTold) {
     ChooseClock("1X");
     const QString atOneX = window->DetailsMemo->toPlainText();
     qunsetenv("SETTINGS_SETSERIAL_CONFIG");
-    EXPECT_TRUE(details.contains(QStringLiteral("Debian's setserial sets /dev/ttyS5 to a baud base of 115,200 at every "
-                                                "start (%1)").arg(config)))
+    EXPECT_TRUE(details.contains(
+        QStringLiteral("Debian's setserial sets /dev/ttyS5 to a baud base of 115,200 at every "
+                       "start (%1)")
+            .arg(config)))
         << details.toStdString();
     EXPECT_FALSE(details.contains(QStringLiteral("sets /dev/ttyS4"))) << details.toStdString();
     EXPECT_FALSE(atOneX.contains(QStringLiteral("Debian's setserial"))) << "the file agrees with 1X";

@@ -197,16 +197,16 @@ TEST(PortsTextTest, NoneFoundNamesWhatWasLookedFor) {
 // Debian's setserial configuration as its boot script reads it: one port
 // per line in setserial's own words, comments and its autosave markers.
 TEST(SetserialBootTest, ParseTakesEachPortsLineWithItsBaudBase) {
-    const std::vector<SetserialBoot::TEntry> entries = SetserialBoot::Parse(QStringLiteral(
-        "###AUTOSAVE-ONCE###\n"
-        "#\n"
-        "# Multiport card\n"
-        "/dev/ttyS4 uart 16550A port 0xe000 irq 17 baud_base 115200 spd_normal skip_test\n"
-        "  /dev/ttyS5\tuart 16550A port 0xe008 irq 17 baud_base 460800\n"
-        "/dev/ttyS6 uart unknown port 0x0000 irq 0\n"
-        "/dev/ttyS7 baud_base\n"
-        "/dev/ttyS8 baud_base fast\n"
-        "ttyS9 baud_base 115200\n"));
+    const std::vector<SetserialBoot::TEntry> entries = SetserialBoot::Parse(
+        QStringLiteral("###AUTOSAVE-ONCE###\n"
+                       "#\n"
+                       "# Multiport card\n"
+                       "/dev/ttyS4 uart 16550A port 0xe000 irq 17 baud_base 115200 spd_normal skip_test\n"
+                       "  /dev/ttyS5\tuart 16550A port 0xe008 irq 17 baud_base 460800\n"
+                       "/dev/ttyS6 uart unknown port 0x0000 irq 0\n"
+                       "/dev/ttyS7 baud_base\n"
+                       "/dev/ttyS8 baud_base fast\n"
+                       "ttyS9 baud_base 115200\n"));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].Device, QStringLiteral("/dev/ttyS4"));
     EXPECT_EQ(entries[0].BaudBase, 115200);
@@ -233,7 +233,8 @@ TEST_P(SetserialConflictTest, NamesEachPortTheFileSetsOtherwiseAndWhatToChange) 
     const QString file = QString::fromLatin1(GetParam().File);
     const QStringList conflicts = SetserialBoot::Conflicts(ports, entries, 460800, file);
     ASSERT_EQ(conflicts.size(), 1) << conflicts.join(u'\n').toStdString();
-    EXPECT_TRUE(conflicts[0].startsWith(QStringLiteral("Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
+    EXPECT_TRUE(conflicts[0].startsWith(
+        QStringLiteral("Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
         << conflicts[0].toStdString();
     EXPECT_TRUE(conflicts[0].contains(file));
     EXPECT_TRUE(conflicts[0].contains(QString::fromLatin1(GetParam().Remedy))) << conflicts[0].toStdString();
@@ -243,9 +244,10 @@ TEST_P(SetserialConflictTest, NamesEachPortTheFileSetsOtherwiseAndWhatToChange) 
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SetserialConflictTest,
-    testing::Values(TBootCase{"Administrators", "/etc/serial.conf",
-                              "Change \"baud_base 115200\" to \"baud_base 460800\" on the line of /dev/ttyS4"},
-                    TBootCase{"Recorded", "/var/lib/setserial/autoserial.conf", "dpkg-reconfigure setserial"}),
+    testing::Values(
+        TBootCase{"Administrators", "/etc/serial.conf",
+                  "Change \"baud_base 115200\" to \"baud_base 460800\" on the line of /dev/ttyS4"},
+        TBootCase{"Recorded", "/var/lib/setserial/autoserial.conf", "dpkg-reconfigure setserial"}),
     [](const testing::TestParamInfo<TBootCase>& info) { return std::string(info.param.Name); });
 
 // The machine's own first serial port, read through the serial driver as

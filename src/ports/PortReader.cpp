@@ -163,8 +163,9 @@ std::vector<TSerialDevice> Devices(const QStringList& ids) {
         auto device = std::find_if(devices.begin(), devices.end(),
                                    [&port](const TSerialDevice& known) { return known.Slot == port.Slot; });
         if (device == devices.end())
-            device = devices.insert(devices.end(), {port.Slot, port.VendorId, port.DeviceId, port.Driver,
-                                                    port.VendorName, port.ModelName, {}});
+            device = devices.insert(
+                devices.end(),
+                {port.Slot, port.VendorId, port.DeviceId, port.Driver, port.VendorName, port.ModelName, {}});
         device->Ports.push_back(port);
     }
     return devices;

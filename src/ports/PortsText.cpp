@@ -67,10 +67,12 @@ QString NoDeviceAt(const QString& slot) {
         .arg(slot);
 }
 
-TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSetting, std::optional<int> needed) {
+TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSetting,
+                           std::optional<int> needed) {
     TPortsSection section;
     if (!needed) {
-        section.Lead << QStringLiteral("The clock setting %1 names no baud base for Linux.").arg(clockSetting);
+        section.Lead
+            << QStringLiteral("The clock setting %1 names no baud base for Linux.").arg(clockSetting);
         return section;
     }
     const QString rate = PortVerdict::Rate(*needed);
@@ -83,25 +85,28 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
         else if (choice.Devices().empty())
             section.Lead << NoneFound(choice.Ids());
         else
-            section.Lead << QStringLiteral("%1 PCI devices have serial ports and any of them may be the card; "
-                                           "choose it in File, Serial Ports... or with --card SLOT for its "
-                                           "ports to be named here.")
+            section.Lead << QStringLiteral(
+                                "%1 PCI devices have serial ports and any of them may be the card; "
+                                "choose it in File, Serial Ports... or with --card SLOT for its "
+                                "ports to be named here.")
                                 .arg(choice.Devices().size());
         section.Lead << anyPort;
         return section;
     }
-    section.Lead << QStringLiteral("With the clock at %1, Linux must use a baud base of %2 on each of the card's "
-                                   "ports. File, Serial Ports... sets it, or as root:")
+    section.Lead << QStringLiteral(
+                        "With the clock at %1, Linux must use a baud base of %2 on each of the card's "
+                        "ports. File, Serial Ports... sets it, or as root:")
                         .arg(clockSetting, rate);
     for (const TCardPort& port : choice.Ports())
         if (!port.HasUart())
-            section.Ports << QStringLiteral("%1 (%2): no UART found, nothing to set.").arg(port.Device, port.Slot);
+            section.Ports
+                << QStringLiteral("%1 (%2): no UART found, nothing to set.").arg(port.Device, port.Slot);
         else
             section.Ports << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
-                                 .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase), Verdict(port, *needed),
-                                      PortCommands::Setserial(port.Device, *needed));
-    section.Notes = SetserialBoot::Conflicts(choice.Ports(), SetserialBoot::Read(), *needed,
-                                             SetserialBoot::ConfigFile());
+                                 .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
+                                      Verdict(port, *needed), PortCommands::Setserial(port.Device, *needed));
+    section.Notes =
+        SetserialBoot::Conflicts(choice.Ports(), SetserialBoot::Read(), *needed, SetserialBoot::ConfigFile());
     return section;
 }
 
@@ -114,8 +119,9 @@ QString MorePorts(int count) {
 }
 
 bool AllMatch(const std::vector<TCardPort>& ports, int needed) {
-    return std::all_of(ports.begin(), ports.end(),
-                       [needed](const TCardPort& port) { return !port.HasUart() || port.BaudBase == needed; });
+    return std::all_of(ports.begin(), ports.end(), [needed](const TCardPort& port) {
+        return !port.HasUart() || port.BaudBase == needed;
+    });
 }
 
 } // namespace PortsText

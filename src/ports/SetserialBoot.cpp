@@ -41,7 +41,8 @@ std::vector<TEntry> Parse(const QString& text) {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     for (const QString& line : text.split(u'\n')) {
         const QStringList words = line.trimmed().split(spaces, Qt::SkipEmptyParts);
-        if (words.isEmpty() || words.front().startsWith(u'#') || !words.front().startsWith(QLatin1String("/dev/")))
+        if (words.isEmpty() || words.front().startsWith(u'#') ||
+            !words.front().startsWith(QLatin1String("/dev/")))
             continue;
         const qsizetype at = words.indexOf(QStringLiteral("baud_base"));
         bool ok = false;
@@ -70,8 +71,9 @@ QStringList Conflicts(const std::vector<TCardPort>& ports, const std::vector<TEn
                                         [&port](const TEntry& each) { return each.Device == port.Device; });
         if (entry == entries.rend() || entry->BaudBase == needed)
             continue;
-        sentences << QStringLiteral("Debian's setserial sets %1 to a baud base of %2 at every start (%3), after "
-                                    "the udev rule, which it undoes. %4")
+        sentences << QStringLiteral(
+                         "Debian's setserial sets %1 to a baud base of %2 at every start (%3), after "
+                         "the udev rule, which it undoes. %4")
                          .arg(port.Device, PortVerdict::Rate(entry->BaudBase), configFile,
                               Remedy(configFile, *entry, needed));
     }

@@ -13,7 +13,8 @@ QString& RememberedSlot() {
 
 } // namespace
 
-TCardChoice::TCardChoice(std::vector<TSerialDevice> devices, const QStringList& ids, const QString& chosenSlot)
+TCardChoice::TCardChoice(std::vector<TSerialDevice> devices, const QStringList& ids,
+                         const QString& chosenSlot)
     : m_devices(std::move(devices)), m_ids(ids), m_chosenSlot(chosenSlot) {}
 
 TCardChoice TCardChoice::Read() {
@@ -31,8 +32,9 @@ void TCardChoice::Remember(const QString& slot) {
 
 const TSerialDevice* TCardChoice::Card() const {
     if (!m_chosenSlot.isEmpty()) {
-        const auto chosen = std::find_if(m_devices.begin(), m_devices.end(),
-                                         [this](const TSerialDevice& device) { return device.Slot == m_chosenSlot; });
+        const auto chosen =
+            std::find_if(m_devices.begin(), m_devices.end(),
+                         [this](const TSerialDevice& device) { return device.Slot == m_chosenSlot; });
         return chosen == m_devices.end() ? nullptr : &*chosen;
     }
     return m_devices.size() == 1 ? &m_devices.front() : nullptr;

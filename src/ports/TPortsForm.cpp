@@ -12,21 +12,20 @@
 #include "sheet/SheetOptions.h"
 
 #include <QClipboard>
-#include <QMoveEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <utility>
-
 
 namespace {
 
@@ -172,13 +171,15 @@ void TPortsForm::PlaceOver(const TForm& host) {
     const QSize size = LaidOutSize.boundedTo(room.size()).expandedTo(minimumSizeHint());
     // The host's client area begins below its menu bar.
     const QWidget* menu = host.menuWidget();
-    const int clientTop = menu && menu->isVisible() ? menu->mapToGlobal(QPoint(0, menu->height())).y()
-                                                    : host.geometry().top();
+    const int clientTop =
+        menu && menu->isVisible() ? menu->mapToGlobal(QPoint(0, menu->height())).y() : host.geometry().top();
     const QRect client(QPoint(host.geometry().left(), clientTop), host.geometry().bottomRight());
     QPoint topLeft(client.center().x() - size.width() / 2, std::max(client.top(), area.top()) + frame.top());
     // Within the work area: left and up only as far as it must.
-    topLeft.setX(std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-    topLeft.setY(std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    topLeft.setX(
+        std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    topLeft.setY(
+        std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     setGeometry(QRect(topLeft, size));
     // The frame a window manager gives the window is known only once it
     // framed it: the place is measured again then.
@@ -310,7 +311,8 @@ QString TPortsForm::Details(std::optional<int> needed) const {
               << QString();
     for (const TCardPort& port : m_ports) {
         if (!port.HasUart()) {
-            lines << QStringLiteral("%1: the driver found no UART at this port; it is not set.").arg(port.Device);
+            lines << QStringLiteral("%1: the driver found no UART at this port; it is not set.")
+                         .arg(port.Device);
             continue;
         }
         const PortVerdict::TVerdict verdict = PortVerdict::Judge(port.BaudBase, *needed);
@@ -381,11 +383,13 @@ void TPortsForm::Apply(TBaudBaseApplier::TMode mode) {
 
 void TPortsForm::Forget() {
     const std::optional<TBaudBaseLauncher> launcher = TBaudBaseLauncher::Current();
-    const QString slot = m_choice.Card() && m_choice.Certain() ? m_choice.Card()->Slot : m_choice.ChosenSlot();
+    const QString slot =
+        m_choice.Card() && m_choice.Certain() ? m_choice.Card()->Slot : m_choice.ChosenSlot();
     if (!launcher || Applying() || slot.isEmpty())
         return;
-    m_applier.Forget(*launcher, slot,
-                     [this](const QString& failedSlot, const QString& reason) { Forgotten(failedSlot, reason); });
+    m_applier.Forget(*launcher, slot, [this](const QString& failedSlot, const QString& reason) {
+        Forgotten(failedSlot, reason);
+    });
     UpdateButtons();
 }
 
@@ -412,8 +416,9 @@ void TPortsForm::Forgotten(const QString& failedSlot, const QString& reason) {
     QString because = reason;
     if (because.endsWith(u'.'))
         because.chop(1);
-    TApplication::MessageBox({QStringLiteral("The rule for the card at %1 was not removed: %2.").arg(failedSlot, because),
-                              QStringLiteral("Serial Ports"), QMessageBox::Warning});
+    TApplication::MessageBox(
+        {QStringLiteral("The rule for the card at %1 was not removed: %2.").arg(failedSlot, because),
+         QStringLiteral("Serial Ports"), QMessageBox::Warning});
 }
 
 void TPortsForm::Copy() {

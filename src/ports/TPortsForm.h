@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/TForm.h"
+#include "ports/SetserialBoot.h"
 #include "ports/TBaudBaseApplier.h"
 #include "ports/TCardChoice.h"
-#include "ports/SetserialBoot.h"
 #include "ports/TCardPort.h"
 
 #include <optional>

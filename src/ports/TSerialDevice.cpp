@@ -8,7 +8,8 @@ QString TSerialDevice::Name() const {
 }
 
 QString TSerialDevice::Description() const {
-    const QString ports = Ports.size() == 1 ? QStringLiteral("1 port") : QStringLiteral("%1 ports").arg(Ports.size());
+    const QString ports =
+        Ports.size() == 1 ? QStringLiteral("1 port") : QStringLiteral("%1 ports").arg(Ports.size());
     return QStringLiteral("%1, %2: %3 (%4, %5)")
         .arg(Slot, Ids(), Name(), Driver.isEmpty() ? QStringLiteral("no driver") : Driver, ports);
 }

@@ -67,8 +67,7 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_rings = SheetOptions::Rings(form);
     const QString clock = form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox));
     const TCardChoice choice = TCardChoice::Read();
-    sheet.m_ports = PortsText::SheetSection(choice, clock,
-                                              PortVerdict::NeededBaudBase(clock));
+    sheet.m_ports = PortsText::SheetSection(choice, clock, PortVerdict::NeededBaudBase(clock));
     return sheet;
 }
 
@@ -209,7 +208,8 @@ void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, 
 
 // What Linux must be told of the clock jumper, which its serial driver
 // cannot see: the bench sheet goes with the card to the machine it goes in.
-int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top, TPlaces& places) const {
+int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top,
+                               TPlaces& places) const {
     const int width = layout.Table().width();
     // From top to the printable area's bottom, which the table's room ends at.
     const QRect room(0, top, width, std::max(0, layout.Table().bottom() + 1 - top));
@@ -219,8 +219,9 @@ int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, in
     height += layout.Millimetres(1);
     painter.setFont(SheetFont(painter, 8));
     const auto heightOf = [&](const QString& line) {
-        return painter.boundingRect(QRect(0, 0, width, room.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                    line)
+        return painter
+            .boundingRect(QRect(0, 0, width, room.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                          line)
             .height();
     };
     const auto total = [&](const QStringList& lines) {

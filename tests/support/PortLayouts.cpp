@@ -63,9 +63,11 @@ void UsbSerialDevices(TPortTestbed& testbed) {
 // PCI function, its port below the serial core's devices.
 void LpssUart(TPortTestbed& testbed) {
     testbed.AddCard(TLayout::SerialBase);
-    const QString lpss = testbed.AddPciFunction(Function("0000:00:1e.0", "0x8086", "0x9da8", "intel-lpss",
-                                                         "Intel Corporation", "Cannon Point-LP Serial IO UART Controller #0"));
-    const QString uart = testbed.AddPlatformDevice(QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"), lpss);
+    const QString lpss =
+        testbed.AddPciFunction(Function("0000:00:1e.0", "0x8086", "0x9da8", "intel-lpss", "Intel Corporation",
+                                        "Cannon Point-LP Serial IO UART Controller #0"));
+    const QString uart =
+        testbed.AddPlatformDevice(QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"), lpss);
     // Its 100 MHz clock over 16 into uartclk, as the LPSS driver sets it.
     testbed.AddSerialPort(6, uart, TLayout::SerialBase, 100000000, 4);
 }
@@ -73,8 +75,9 @@ void LpssUart(TPortTestbed& testbed) {
 // The chipset's serial-over-LAN function, a PCI serial port of its own.
 void SerialOverLan(TPortTestbed& testbed) {
     testbed.AddCard(TLayout::Flat);
-    const QString sol = testbed.AddPciFunction(Function("0000:00:16.3", "0x8086", "0xa363", "serial",
-                                                        "Intel Corporation", "Cannon Lake PCH Active Management Technology - SOL"));
+    const QString sol =
+        testbed.AddPciFunction(Function("0000:00:16.3", "0x8086", "0xa363", "serial", "Intel Corporation",
+                                        "Cannon Lake PCH Active Management Technology - SOL"));
     testbed.AddSerialPort(6, sol, TLayout::Flat);
 }
 
@@ -89,8 +92,8 @@ void OtherVendorsCards(TPortTestbed& testbed) {
         Function("0000:05:00.0", "0x12d8", "0x7952", "8250_pericom", "Pericom Semiconductor", "PI7C9X7952"));
     testbed.AddSerialPort(8, pericom, TLayout::Flat, 14745600, 4);
     const QString parport = testbed.AddPciFunction(
-        Function("0000:06:00.0", "0x9710", "0x9865", "parport_serial", "MosChip Semiconductor Technology Ltd.",
-                 "PCI 9865 Multi-I/O Controller"));
+        Function("0000:06:00.0", "0x9710", "0x9865", "parport_serial",
+                 "MosChip Semiconductor Technology Ltd.", "PCI 9865 Multi-I/O Controller"));
     testbed.AddSerialPort(9, parport, TLayout::Flat);
 }
 
@@ -104,9 +107,9 @@ void TwoCards(TPortTestbed& testbed) {
 }
 
 void SixteenPorts(TPortTestbed& testbed) {
-    const QString card = testbed.AddPciFunction(
-        Function(TPortTestbed::CardSlot, TPortTestbed::CardVendor, TPortTestbed::CardDevice,
-                 TPortTestbed::CardDriver, "Serial card maker", "Two-port serial card"));
+    const QString card = testbed.AddPciFunction(Function(TPortTestbed::CardSlot, TPortTestbed::CardVendor,
+                                                         TPortTestbed::CardDevice, TPortTestbed::CardDriver,
+                                                         "Serial card maker", "Two-port serial card"));
     for (int number = 4; number < 20; ++number)
         testbed.AddSerialPort(number, card, TLayout::Flat);
     testbed.AddPlatformPort();
@@ -114,9 +117,9 @@ void SixteenPorts(TPortTestbed& testbed) {
 
 // A port the driver found no UART at: its type is 0.
 void PortWithoutUart(TPortTestbed& testbed) {
-    const QString card = testbed.AddPciFunction(
-        Function(TPortTestbed::CardSlot, TPortTestbed::CardVendor, TPortTestbed::CardDevice,
-                 TPortTestbed::CardDriver, "Serial card maker", "Two-port serial card"));
+    const QString card = testbed.AddPciFunction(Function(TPortTestbed::CardSlot, TPortTestbed::CardVendor,
+                                                         TPortTestbed::CardDevice, TPortTestbed::CardDriver,
+                                                         "Serial card maker", "Two-port serial card"));
     testbed.AddSerialPort(4, card, TLayout::Flat);
     testbed.AddSerialPort(5, card, TLayout::Flat, 1843200, 0);
     testbed.AddPlatformPort();
@@ -143,8 +146,8 @@ std::vector<TPortLayout> All() {
         {"SerialOverLan", SerialOverLan, Card, Card, Card + sol, Card, Card + board + sol, 2, 1},
         {"OtherVendorsCards", OtherVendorsCards, Card, Card, Nodes("ttyS", 4, 6), Card,
          Nodes("ttyS", 4, 6) + board, 4, 1},
-        {"TwoCards", TwoCards, Card, Card, Nodes("ttyS", 4, 4), Nodes("ttyS", 4, 4), Nodes("ttyS", 4, 4) + board,
-         2, 2},
+        {"TwoCards", TwoCards, Card, Card, Nodes("ttyS", 4, 4), Nodes("ttyS", 4, 4),
+         Nodes("ttyS", 4, 4) + board, 2, 2},
         {"SixteenPorts", SixteenPorts, sixteen, sixteen, sixteen, sixteen, sixteen + board, 1, 1},
         {"PortWithoutUart", PortWithoutUart, Card, Nodes("ttyS", 4, 1), Card, Card, Card + board, 1, 1},
     };

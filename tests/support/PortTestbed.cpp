@@ -176,8 +176,9 @@ QString TPortTestbed::AddDevice(const QString& subsystem, const QString& name, c
 
 QString TPortTestbed::AddPciFunction(const TPciFunction& function) {
     const QString pciId = function.Vendor.mid(2).toUpper() + u':' + function.Device.mid(2).toUpper();
-    QStringList properties{QStringLiteral("PCI_ID"), pciId, QStringLiteral("PCI_SLOT_NAME"), function.Slot,
-                           QStringLiteral("PCI_CLASS"), function.Class.mid(2).toUpper()};
+    QStringList properties{QStringLiteral("PCI_ID"),        pciId,
+                           QStringLiteral("PCI_SLOT_NAME"), function.Slot,
+                           QStringLiteral("PCI_CLASS"),     function.Class.mid(2).toUpper()};
     if (!function.Driver.isEmpty())
         properties << QStringLiteral("DRIVER") << function.Driver;
     if (!function.VendorName.isEmpty())
@@ -206,9 +207,10 @@ QString TPortTestbed::AddPciController(const QString& slot, const QString& vendo
 }
 
 QString TPortTestbed::AddPciBridge(const QString& slot, const QString& parent) {
-    return AddPciFunction({slot, QStringLiteral("0x8086"), QStringLiteral("0xa33c"), QStringLiteral("pcieport"),
-                           QStringLiteral("0x060400"), QStringLiteral("Intel Corporation"),
-                           QStringLiteral("PCI Express Root Port"), parent});
+    return AddPciFunction({slot, QStringLiteral("0x8086"), QStringLiteral("0xa33c"),
+                           QStringLiteral("pcieport"), QStringLiteral("0x060400"),
+                           QStringLiteral("Intel Corporation"), QStringLiteral("PCI Express Root Port"),
+                           parent});
 }
 
 QString TPortTestbed::AddSerialBaseDevices(const QString& device) {
@@ -261,7 +263,8 @@ QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, in
     return sysPath;
 }
 
-QString TPortTestbed::AddSerialPort(int number, const QString& device, TLayout layout, int uartclk, int uartType) {
+QString TPortTestbed::AddSerialPort(int number, const QString& device, TLayout layout, int uartclk,
+                                    int uartType) {
     const QString owner = layout == TLayout::Flat ? device : AddSerialBaseDevices(device);
     return AddPort(number, owner + QStringLiteral("/tty"), uartclk, uartType);
 }
@@ -276,16 +279,20 @@ QString TPortTestbed::AddPlatformPort() {
 QString TPortTestbed::AddPlatformDevice(const QString& name, const QString& driver, const QString& parent) {
     if (parent == QLatin1String("/sys/devices/platform"))
         QDir().mkpath(RootDir() + parent);
-    return AddDevice(QStringLiteral("platform"), name, parent, {},
-                     {QStringLiteral("DRIVER"), driver, QStringLiteral("MODALIAS"),
-                      QStringLiteral("platform:") + driver});
+    return AddDevice(
+        QStringLiteral("platform"), name, parent, {},
+        {QStringLiteral("DRIVER"), driver, QStringLiteral("MODALIAS"), QStringLiteral("platform:") + driver});
 }
 
 QString TPortTestbed::AddUsbController() {
-    const QString controller =
-        AddPciFunction({QStringLiteral("0000:00:14.0"), QStringLiteral("0x8086"), QStringLiteral("0xa36d"),
-                        QStringLiteral("xhci_hcd"), QStringLiteral("0x0c0330"), QStringLiteral("Intel Corporation"),
-                        QStringLiteral("Cannon Lake PCH USB 3.1 xHCI Host Controller"), {}});
+    const QString controller = AddPciFunction({QStringLiteral("0000:00:14.0"),
+                                               QStringLiteral("0x8086"),
+                                               QStringLiteral("0xa36d"),
+                                               QStringLiteral("xhci_hcd"),
+                                               QStringLiteral("0x0c0330"),
+                                               QStringLiteral("Intel Corporation"),
+                                               QStringLiteral("Cannon Lake PCH USB 3.1 xHCI Host Controller"),
+                                               {}});
     return AddDevice(QStringLiteral("usb"), QStringLiteral("usb1"), controller,
                      {QStringLiteral("idVendor"), QStringLiteral("1d6b"), QStringLiteral("idProduct"),
                       QStringLiteral("0002")},
@@ -301,14 +308,14 @@ QString TPortTestbed::AddUsbInterface(const QString& rootHub, int hubPort, const
                   {QStringLiteral("idVendor"), vendor, QStringLiteral("idProduct"), product},
                   {QStringLiteral("DEVTYPE"), QStringLiteral("usb_device"), QStringLiteral("DRIVER"),
                    QStringLiteral("usb")});
-    return AddDevice(QStringLiteral("usb"), name + QStringLiteral(":1.0"), device, {},
-                     {QStringLiteral("DEVTYPE"), QStringLiteral("usb_interface"), QStringLiteral("DRIVER"),
-                      driver});
+    return AddDevice(
+        QStringLiteral("usb"), name + QStringLiteral(":1.0"), device, {},
+        {QStringLiteral("DEVTYPE"), QStringLiteral("usb_interface"), QStringLiteral("DRIVER"), driver});
 }
 
 QString TPortTestbed::AddFtdiAdapter(int number, const QString& rootHub, int hubPort) {
-    const QString interface =
-        AddUsbInterface(rootHub, hubPort, QStringLiteral("0403"), QStringLiteral("6001"), QStringLiteral("ftdi_sio"));
+    const QString interface = AddUsbInterface(rootHub, hubPort, QStringLiteral("0403"),
+                                              QStringLiteral("6001"), QStringLiteral("ftdi_sio"));
     const QString name = QStringLiteral("ttyUSB%1").arg(number);
     const QString serialPort = AddDevice(QStringLiteral("usb-serial"), name, interface,
                                          {QStringLiteral("port_number"), QStringLiteral("0")},
@@ -328,8 +335,8 @@ QString TPortTestbed::AddFtdiAdapter(int number, const QString& rootHub, int hub
 }
 
 QString TPortTestbed::AddCdcModem(int number, const QString& rootHub, int hubPort) {
-    const QString interface =
-        AddUsbInterface(rootHub, hubPort, QStringLiteral("2341"), QStringLiteral("0043"), QStringLiteral("cdc_acm"));
+    const QString interface = AddUsbInterface(rootHub, hubPort, QStringLiteral("2341"),
+                                              QStringLiteral("0043"), QStringLiteral("cdc_acm"));
     const QString name = QStringLiteral("ttyACM%1").arg(number);
     const QString sysPath = interface + QStringLiteral("/tty/") + name;
     const QString node = QStringLiteral("/dev/") + name;

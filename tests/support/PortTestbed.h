@@ -62,11 +62,11 @@ public:
         QString Slot;
         QString Vendor; // "0x5a17"
         QString Device;
-        QString Driver;                    // empty for none bound
+        QString Driver;                             // empty for none bound
         QString Class = QStringLiteral("0x070002"); // a 16550-compatible serial controller
-        QString VendorName;                // ID_VENDOR_FROM_DATABASE; empty for none
-        QString ModelName;                 // ID_MODEL_FROM_DATABASE
-        QString Parent;                    // a bridge's sysfs path; empty for the host bridge
+        QString VendorName;                         // ID_VENDOR_FROM_DATABASE; empty for none
+        QString ModelName;                          // ID_MODEL_FROM_DATABASE
+        QString Parent;                             // a bridge's sysfs path; empty for the host bridge
     };
 
     // The standard card's function, with the names udev's hardware database
@@ -178,14 +178,14 @@ private:
     void AddNode(const QString& node, const QString& description, TPortState state);
     // A USB device on hubPort of rootHub and its first interface, bound to
     // driver; returns the interface.
-    QString AddUsbInterface(const QString& rootHub, int hubPort, const QString& vendor, const QString& product,
-                            const QString& driver);
+    QString AddUsbInterface(const QString& rootHub, int hubPort, const QString& vendor,
+                            const QString& product, const QString& driver);
     QString HostBridge() const;
 
     _UMockdevTestbed* m_testbed = nullptr;
     _UMockdevIoctlBase* m_handler = nullptr;
     mutable std::mutex m_mutex;
-    std::map<QString, TPortState> m_ports; // by device node
+    std::map<QString, TPortState> m_ports;    // by device node
     std::map<QString, int> m_serialBasePorts; // ports below each device's serial-core controller
     QStringList m_nodesAsked;
 };
