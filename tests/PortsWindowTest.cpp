@@ -642,7 +642,9 @@ TEST_F(PortsWindowFixture, OpensOverTheMainWindowBelowItsMenuBarAndInsideTheScre
     const QWidget* menu = form.menuWidget();
     ASSERT_TRUE(menu && menu->isVisible());
     const int menuBottom = menu->mapToGlobal(QPoint(0, menu->height())).y();
-    if (frame.height() <= area.bottom() + 1 - menuBottom) {
+    // Below the menu bar wherever the window's minimum size fits there.
+    const int frameHeight = frame.height() - window->height();
+    if (window->minimumSizeHint().height() + frameHeight <= area.bottom() + 1 - menuBottom) {
         EXPECT_GE(frame.top(), menuBottom) << "over the menu bar";
     } else {
         EXPECT_EQ(frame.bottom(), area.bottom()) << "as low as the screen lets it";

@@ -70,7 +70,6 @@ void TPortsForm::BuildControls() {
     CardBox = new QComboBox(ClientArea());
     CardBox->setObjectName(QStringLiteral("CardBox"));
     CardBox->setAccessibleName(QStringLiteral("Card"));
-    CardBox->setPlaceholderText(QStringLiteral("Choose which of these devices is the card"));
     CardBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CardLabel->setBuddy(CardBox);
     connect(CardBox, &QComboBox::activated, this, [this](int index) { Guarded([&] { ChooseCard(index); }); });
@@ -167,19 +166,24 @@ constexpr QSize LaidOutSize(940, 410);
 void TPortsForm::PlaceOver(const TForm& host) {
     const QRect area = (host.screen() ? host.screen() : screen())->availableGeometry();
     const QMargins frame = FrameOf(*this, host);
-    const QRect room = area.marginsRemoved(frame);
-    const QSize size = LaidOutSize.boundedTo(room.size()).expandedTo(minimumSizeHint());
     // The host's client area begins below its menu bar.
     const QWidget* menu = host.menuWidget();
-    const int clientTop =
-        menu && menu->isVisible() ? menu->mapToGlobal(QPoint(0, menu->height())).y() : host.geometry().top();
-    const QRect client(QPoint(host.geometry().left(), clientTop), host.geometry().bottomRight());
-    QPoint topLeft(client.center().x() - size.width() / 2, std::max(client.top(), area.top()) + frame.top());
-    // Within the work area: left and up only as far as it must.
-    topLeft.setX(
-        std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-    topLeft.setY(
-        std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    const int clientTop = std::clamp(
+        menu && menu->isVisible() ? menu->mapToGlobal(QPoint(0, menu->height())).y() : host.geometry().top(),
+        area.top(), area.bottom());
+    const QRect belowMenu = QRect(area.left(), clientTop, area.width(), area.bottom() + 1 - clientTop)
+                                .marginsRemoved(frame);
+    const QSize least = minimumSizeHint();
+    // Below the menu bar wherever the window's minimum size fits there, else
+    // anywhere on the screen.
+    const QRect room = belowMenu.width() >= least.width() && belowMenu.height() >= least.height()
+                           ? belowMenu
+                           : area.marginsRemoved(frame);
+    const QSize size = LaidOutSize.boundedTo(room.size()).expandedTo(least);
+    QPoint topLeft(host.geometry().center().x() - size.width() / 2, belowMenu.top());
+    // Within the room: left and up only as far as it must.
+    topLeft.setX(std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    topLeft.setY(std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     setGeometry(QRect(topLeft, size));
     // The frame a window manager gives the window is known only once it
     // framed it: the place is measured again then.
@@ -219,6 +223,9 @@ void TPortsForm::FillCardBox() {
     const QString chosen = m_choice.ChosenSlot();
     if (!chosen.isEmpty() && !m_choice.Card())
         CardBox->addItem(QStringLiteral("%1: no device with serial ports there now").arg(chosen), chosen);
+    CardBox->setPlaceholderText(m_choice.Devices().empty()
+                                    ? QStringLiteral("No PCI device with serial ports")
+                                    : QStringLiteral("Choose which of these devices is the card"));
     const TSerialDevice* card = m_choice.Card();
     CardBox->setCurrentIndex(m_choice.NeedsChoice() ? -1 : CardBox->findData(card ? card->Slot : chosen));
     CardBox->setEnabled(CardBox->count() > 0);
