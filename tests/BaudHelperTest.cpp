@@ -930,4 +930,90 @@ TEST_F(BaudHelperTest, KeepRefusesARuleRunningAProgramOthersMayChange) {
     EXPECT_TRUE(Succeeds(KeepCardPort, HelperWithIds)) << "the helper's mode was not restored";
 }
 
+// udev itself with the rule file: udevadm test (which lists the programs a
+// rule would run, and runs none) on a port of the testbed, in a mount
+// namespace where udev's rule folders hold the rule folder alone.
+struct TUdevTest {
+    int ExitCode = -1;
+    QString Output;
+};
+
+TUdevTest UdevTest(const QString& sysPath) {
+    QProcess udevadm;
+    udevadm.setProcessEnvironment(TPortTestbed::Environment());
+    udevadm.setProcessChannelMode(QProcess::MergedChannels);
+    udevadm.start(QStringLiteral(PRIVATE_UDEV_RULES_SCRIPT),
+                  {RulesFolder, QStringLiteral("udevadm"), QStringLiteral("test"), QStringLiteral("--action=add"),
+                   sysPath});
+    if (!udevadm.waitForFinished(60000) || udevadm.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error("udevadm test did not end by itself");
+    return {udevadm.exitCode(), QString::fromLocal8Bit(udevadm.readAll())};
+}
+
+constexpr int UdevTestSkipped = 77;
+
+// The programs that udevadm test says the rules run for the device.
+QStringList RunPrograms(const QString& output) {
+    QStringList programs;
+    static const QRegularExpression run(QStringLiteral("^run: '(.*)'$"), QRegularExpression::MultilineOption);
+    for (QRegularExpressionMatchIterator it = run.globalMatch(output); it.hasNext();)
+        programs << it.next().captured(1);
+    return programs;
+}
+
+TEST_F(BaudHelperTest, UdevRunsTheKeptRuleForTheCardsPortAfterRenumbering) {
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    m_testbed.RemovePort(4);
+    m_testbed.RemovePort(5);
+    const QString renumbered = m_testbed.AddPort(7, CardFunction);
+    const TUdevTest udev = UdevTest(renumbered);
+    if (udev.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << udev.Output.toStdString();
+    ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
+    EXPECT_EQ(RunPrograms(udev.Output), QStringList{PlainHelper + QStringLiteral(" now /dev/ttyS7 460800 ") + CardSlot})
+        << udev.Output.toStdString();
+}
+
+// The card taken out and another kind of card put into its slot: the card's
+// rule names the card's vendor and device, so udev runs nothing for the
+// other card's port, where a rule by the slot alone would re-clock it.
+TEST(UdevRuleTest, RunsNothingForAnotherKindOfCardInTheCardsSlot) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the rule folder must be root's; run as root";
+    FreshRulesFolder();
+    TPortTestbed testbed;
+    const QString port = testbed.AddPort(
+        4, testbed.AddPciController(CardSlot, QStringLiteral("0x1415"), QStringLiteral("0xc158"),
+                                    QStringLiteral("parport_serial")));
+    const QByteArray slotAlone = "ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"" + CardSlot.toUtf8() +
+                                 "\", RUN+=\"" + PlainHelper.toUtf8() + " now /dev/%k 460800 " +
+                                 CardSlot.toUtf8() + "\"\n";
+    WriteFile(RuleFile, Header + slotAlone);
+    const TUdevTest control = UdevTest(port);
+    if (control.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << control.Output.toStdString();
+    ASSERT_EQ(RunPrograms(control.Output).size(), 1) << control.Output.toStdString();
+    WriteFile(RuleFile, Header + RuleFor(CardSlot, 460800) + '\n');
+    const TUdevTest udev = UdevTest(port);
+    ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
+    EXPECT_TRUE(udev.Output.contains(QStringLiteral("Reading rules file: /etc/udev/rules.d/60-pci-card-settings.rules")))
+        << udev.Output.toStdString();
+    EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
+    EXPECT_EQ(testbed.SetRequests(4), 0);
+}
+
+// Forget with the card gone, then the card back: udev runs nothing for it.
+TEST_F(BaudHelperTest, UdevRunsNothingOnceTheRuleOfACardThatWasGoneIsForgotten) {
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    m_testbed.RemovePort(4);
+    m_testbed.RemovePort(5);
+    ASSERT_TRUE(Succeeds(ForgetCard));
+    EXPECT_FALSE(QFileInfo::exists(RuleFile));
+    const TUdevTest udev = UdevTest(m_testbed.AddPort(4, CardFunction));
+    if (udev.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << udev.Output.toStdString();
+    ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
+    EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
+}
+
 } // namespace
