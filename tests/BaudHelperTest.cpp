@@ -322,26 +322,27 @@ std::vector<int> Build(TMachine machine, TPortTestbed& testbed) {
             throw std::runtime_error("cannot make card-folder");
         return {};
     case TMachine::UsbSerialAdapter:
-        MachinePorts::AddUsbSerialPort(
-            testbed, 20,
-            testbed.AddPciController(UsbController, QStringLiteral("0x8086"), QStringLiteral("0xa36d"),
-                                     QStringLiteral("xhci_hcd")));
+        MachinePorts::AddUsbSerialPort(testbed, 20,
+                                       testbed.AddPciController(UsbController, QStringLiteral("0x8086"),
+                                                                QStringLiteral("0xa36d"),
+                                                                QStringLiteral("xhci_hcd")));
         return {20};
     case TMachine::CdcAcmModem:
-        MachinePorts::AddCdcAcmPort(
-            testbed, 21,
-            testbed.AddPciController(UsbController, QStringLiteral("0x8086"), QStringLiteral("0xa36d"),
-                                     QStringLiteral("xhci_hcd")));
+        MachinePorts::AddCdcAcmPort(testbed, 21,
+                                    testbed.AddPciController(UsbController, QStringLiteral("0x8086"),
+                                                             QStringLiteral("0xa36d"),
+                                                             QStringLiteral("xhci_hcd")));
         return {21};
     case TMachine::LpssUart:
     case TMachine::LpssUartOldLayout: {
-        const QString function = testbed.AddPciController(LpssFunction, QStringLiteral("0x8086"),
-                                                          QStringLiteral("0x9d27"), QStringLiteral("intel-lpss"));
+        const QString function = testbed.AddPciController(
+            LpssFunction, QStringLiteral("0x8086"), QStringLiteral("0x9d27"), QStringLiteral("intel-lpss"));
         if (machine == TMachine::LpssUart) {
             MachinePorts::AddLpssPort(testbed, 13, function);
         } else {
-            const QString uart = MachinePorts::AddDevice(testbed, function, QStringLiteral("dw-apb-uart.0"),
-                                                         QStringLiteral("platform"), QStringLiteral("dw-apb-uart"));
+            const QString uart =
+                MachinePorts::AddDevice(testbed, function, QStringLiteral("dw-apb-uart.0"),
+                                        QStringLiteral("platform"), QStringLiteral("dw-apb-uart"));
             testbed.AddPort(13, uart + QStringLiteral("/tty"));
         }
         return {13};
@@ -421,7 +422,9 @@ const TRefusal ArgumentRefusals[] = {
     {"MissingSlot",
      {QStringLiteral("now"), CardPort, QStringLiteral("460800")},
      QStringLiteral("\"now\" takes 3 arguments, not 2")},
-    {"MissingBaudBase", {QStringLiteral("keep"), CardPort, CardSlot}, QStringLiteral("\"keep\" takes 3 arguments, not 2")},
+    {"MissingBaudBase",
+     {QStringLiteral("keep"), CardPort, CardSlot},
+     QStringLiteral("\"keep\" takes 3 arguments, not 2")},
     {"MissingDevice", {QStringLiteral("keep")}, QStringLiteral("\"keep\" takes 3 arguments, not 0")},
     {"ExtraArgument",
      {QStringLiteral("now"), CardPort, QStringLiteral("460800"), CardSlot, CardSlot},
@@ -430,7 +433,9 @@ const TRefusal ArgumentRefusals[] = {
      {QStringLiteral("forget"), CardPort, CardSlot},
      QStringLiteral("\"forget\" takes 1 argument, not 2")},
     {"ForgetWithoutASlot", {QStringLiteral("forget")}, QStringLiteral("\"forget\" takes 1 argument, not 0")},
-    {"ForgetNamingADevice", {QStringLiteral("forget"), CardPort}, QStringLiteral("\"/dev/ttyS4\" ") + NotASlot},
+    {"ForgetNamingADevice",
+     {QStringLiteral("forget"), CardPort},
+     QStringLiteral("\"/dev/ttyS4\" ") + NotASlot},
     {"RelativePath",
      {QStringLiteral("now"), QStringLiteral("ttyS4"), QStringLiteral("460800"), CardSlot},
      QStringLiteral("\"ttyS4\" ") + NotUnderDev},
@@ -443,8 +448,12 @@ const TRefusal ArgumentRefusals[] = {
     {"PathLeavingDev",
      {QStringLiteral("now"), QStringLiteral("/dev/../tmp/ttyS4"), QStringLiteral("460800"), CardSlot},
      NotUnderDev},
-    {"DevItself", {QStringLiteral("now"), QStringLiteral("/dev/"), QStringLiteral("460800"), CardSlot}, NotUnderDev},
-    {"DotUnderDev", {QStringLiteral("keep"), QStringLiteral("/dev/."), QStringLiteral("460800"), CardSlot}, NotUnderDev},
+    {"DevItself",
+     {QStringLiteral("now"), QStringLiteral("/dev/"), QStringLiteral("460800"), CardSlot},
+     NotUnderDev},
+    {"DotUnderDev",
+     {QStringLiteral("keep"), QStringLiteral("/dev/."), QStringLiteral("460800"), CardSlot},
+     NotUnderDev},
     {"DoubleSlash",
      {QStringLiteral("now"), QStringLiteral("//dev/ttyS4"), QStringLiteral("460800"), CardSlot},
      NotUnderDev},
@@ -458,20 +467,31 @@ const TRefusal ArgumentRefusals[] = {
      {QStringLiteral("now"), CardPort, QStringLiteral("fast"), CardSlot},
      QStringLiteral("\"fast\" ") + NotABaudBase},
     {"LeadingZero", {QStringLiteral("now"), CardPort, QStringLiteral("0460800"), CardSlot}, NotABaudBase},
-    {"TrailingCharacters", {QStringLiteral("now"), CardPort, QStringLiteral("460800x"), CardSlot}, NotABaudBase},
+    {"TrailingCharacters",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800x"), CardSlot},
+     NotABaudBase},
     {"SignedNumber", {QStringLiteral("now"), CardPort, QStringLiteral("+115200"), CardSlot}, NotABaudBase},
     {"EmptyBaudBase", {QStringLiteral("now"), CardPort, QString(), CardSlot}, NotABaudBase},
     // The slot goes into the rule between quotes.
     {"SlotWithAQuote",
-     {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), CardSlot + QStringLiteral("\", RUN+=\"/bin/sh")},
+     {QStringLiteral("keep"), CardPort, QStringLiteral("460800"),
+      CardSlot + QStringLiteral("\", RUN+=\"/bin/sh")},
      NotASlot},
-    {"SlotInCapitals", {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:0A:00.0")}, NotASlot},
-    {"SlotWithoutFunction", {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00")}, NotASlot},
+    {"SlotInCapitals",
+     {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:0A:00.0")},
+     NotASlot},
+    {"SlotWithoutFunction",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00")},
+     NotASlot},
     {"SlotWithTrailingCharacters",
      {QStringLiteral("now"), CardPort, QStringLiteral("460800"), CardSlot + QStringLiteral("0")},
      NotASlot},
-    {"SlotWithDeviceBeyond1f", {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:20.0")}, NotASlot},
-    {"SlotWithFunctionBeyond7", {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00.8")}, NotASlot},
+    {"SlotWithDeviceBeyond1f",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:20.0")},
+     NotASlot},
+    {"SlotWithFunctionBeyond7",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00.8")},
+     NotASlot},
     {"SlotWithShortDomain", {QStringLiteral("forget"), QStringLiteral("000:03:00.0")}, NotASlot},
     {"EmptySlot", {QStringLiteral("forget"), QString()}, NotASlot},
 };
@@ -547,27 +567,32 @@ const TRefusal DeviceRefusals[] = {
      TRuleFolder::Empty,
      TMachine::Folder},
     {"UsbSerialAdapter",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"), QLatin1String(UsbController)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"),
+      QLatin1String(UsbController)},
      QStringLiteral("/dev/ttyS20 ") + NotACardPort,
      TRuleFolder::Empty,
      TMachine::UsbSerialAdapter},
     {"KeepUsbSerialAdapter",
-     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"), QLatin1String(UsbController)},
+     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"),
+      QLatin1String(UsbController)},
      NotACardPort,
      TRuleFolder::Empty,
      TMachine::UsbSerialAdapter},
     {"CdcAcmModem",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS21"), QStringLiteral("460800"), QLatin1String(UsbController)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS21"), QStringLiteral("460800"),
+      QLatin1String(UsbController)},
      QStringLiteral("/dev/ttyS21 ") + NotACardPort,
      TRuleFolder::Empty,
      TMachine::CdcAcmModem},
     {"LpssUart",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"), QLatin1String(LpssFunction)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"),
+      QLatin1String(LpssFunction)},
      QStringLiteral("/dev/ttyS13 ") + NotACardPort,
      TRuleFolder::Empty,
      TMachine::LpssUart},
     {"KeepLpssUartOfTheOldLayout",
-     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"), QLatin1String(LpssFunction)},
+     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"),
+      QLatin1String(LpssFunction)},
      NotACardPort,
      TRuleFolder::Empty,
      TMachine::LpssUartOldLayout},
@@ -583,13 +608,15 @@ const TRefusal DeviceRefusals[] = {
      {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:04:00.0")},
      QStringLiteral("not of the card at 0000:04:00.0")},
     {"OtherVendorsCardWhereTheBuildNamesTheCard",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"), QLatin1String(OtherCardSlot)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"),
+      QLatin1String(OtherCardSlot)},
      QStringLiteral("/dev/ttyS8 is a port of a PCI device with the IDs 13a8:0152, not of the card"),
      TRuleFolder::Empty,
      TMachine::OtherVendorsCard,
      &HelperWithIds},
     {"KeepOtherVendorsCardWhereTheBuildNamesTheCard",
-     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"), QLatin1String(OtherCardSlot)},
+     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"),
+      QLatin1String(OtherCardSlot)},
      QStringLiteral("with the IDs 13a8:0152"),
      TRuleFolder::Empty,
      TMachine::OtherVendorsCard,
@@ -626,7 +653,8 @@ class CardLayoutTest : public BaudHelperTest, public ::testing::WithParamInterfa
 protected:
     // The card's port of the layout, with the other kinds of ports beside it.
     void AddLayout(const TCardLayout& layout) {
-        for (const TMachine machine : {TMachine::UsbSerialAdapter, TMachine::LpssUart, TMachine::SerialOverLan})
+        for (const TMachine machine :
+             {TMachine::UsbSerialAdapter, TMachine::LpssUart, TMachine::SerialOverLan})
             Build(machine, m_testbed);
         const QString vendor = CardVendor;
         const QString device = QStringLiteral("0x") + layout.Device;
@@ -637,11 +665,13 @@ protected:
                 m_testbed, layout.Number,
                 m_testbed.AddPciController(layout.Slot, vendor, device, QStringLiteral("serial")));
         } else {
-            const QString bridge = m_testbed.AddPciController(QStringLiteral("0000:00:1c.0"), QStringLiteral("0x8086"),
-                                                              QStringLiteral("0xa110"), QStringLiteral("pcieport"));
-            m_testbed.AddPort(layout.Number, MachinePorts::AddPciFunction(m_testbed, bridge, layout.Slot, vendor,
-                                                                          device, QStringLiteral("serial")) +
-                                                 QStringLiteral("/tty"));
+            const QString bridge =
+                m_testbed.AddPciController(QStringLiteral("0000:00:1c.0"), QStringLiteral("0x8086"),
+                                           QStringLiteral("0xa110"), QStringLiteral("pcieport"));
+            m_testbed.AddPort(layout.Number,
+                              MachinePorts::AddPciFunction(m_testbed, bridge, layout.Slot, vendor, device,
+                                                           QStringLiteral("serial")) +
+                                  QStringLiteral("/tty"));
         }
     }
 };
@@ -652,12 +682,16 @@ TEST_P(CardLayoutTest, EachCopySetsAndKeepsTheCardsPort) {
     const QString device = QStringLiteral("/dev/ttyS%1").arg(layout.Number);
     for (const QString* helper : {&PlainHelper, &HelperWithIds}) {
         SCOPED_TRACE(helper->toStdString());
-        ASSERT_TRUE(Succeeds({QStringLiteral("now"), device, QStringLiteral("460800"), layout.Slot}, *helper));
+        ASSERT_TRUE(
+            Succeeds({QStringLiteral("now"), device, QStringLiteral("460800"), layout.Slot}, *helper));
         EXPECT_EQ(m_testbed.BaudBase(layout.Number), 460800);
-        ASSERT_TRUE(Succeeds({QStringLiteral("keep"), device, QStringLiteral("115200"), layout.Slot}, *helper));
+        ASSERT_TRUE(
+            Succeeds({QStringLiteral("keep"), device, QStringLiteral("115200"), layout.Slot}, *helper));
         EXPECT_EQ(m_testbed.BaudBase(layout.Number), 115200);
-        EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(layout.Slot, 115200, CardVendor,
-                                                       QStringLiteral("0x") + layout.Device, *helper) + '\n');
+        EXPECT_EQ(ReadFile(RuleFile), Header +
+                                          RuleFor(layout.Slot, 115200, CardVendor,
+                                                  QStringLiteral("0x") + layout.Device, *helper) +
+                                          '\n');
         ASSERT_TRUE(Succeeds({QStringLiteral("forget"), layout.Slot}, *helper));
     }
     EXPECT_EQ(m_testbed.SetRequests(layout.Number), 4);
@@ -692,7 +726,8 @@ TEST_F(BaudHelperTest, NowSetsTheBaudBaseOfThatPortOnly) {
     TDeviceOpens opens(m_testbed.RootDir() + QStringLiteral("/dev"));
     for (const int baudBase : {460800, 115200}) {
         SCOPED_TRACE(baudBase);
-        const THelperRun run = RunHelper({QStringLiteral("now"), CardPort, QString::number(baudBase), CardSlot});
+        const THelperRun run =
+            RunHelper({QStringLiteral("now"), CardPort, QString::number(baudBase), CardSlot});
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(run.ErrorLines, QStringList());
         EXPECT_EQ(m_testbed.BaudBase(4), baudBase);
@@ -798,7 +833,8 @@ TEST_F(BaudHelperTest, TwoKeepsAtOnceKeepBothRules) {
         for (QProcess* keep : {&first, &second})
             keep->setProcessEnvironment(TPortTestbed::Environment());
         first.start(PlainHelper, KeepCardPort);
-        second.start(PlainHelper, {QStringLiteral("keep"), SecondCardPort, QStringLiteral("460800"), SecondSlot});
+        second.start(PlainHelper,
+                     {QStringLiteral("keep"), SecondCardPort, QStringLiteral("460800"), SecondSlot});
         for (QProcess* keep : {&first, &second}) {
             ASSERT_TRUE(keep->waitForFinished(30000));
             EXPECT_EQ(keep->exitCode(), 0) << keep->readAllStandardError().toStdString();
@@ -830,8 +866,7 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     ASSERT_TRUE(Succeeds(KeepCardPort));
     EXPECT_EQ(m_testbed.BaudBase(4), 460800);
     // The card's rule in its place, the other card's as it was typed.
-    EXPECT_EQ(ReadFile(RuleFile),
-              Header + RuleFor(CardSlot, 460800) + '\n' + byHandLines[2].toUtf8() + '\n');
+    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' + byHandLines[2].toUtf8() + '\n');
     ASSERT_TRUE(Succeeds({QStringLiteral("forget"), otherCard.Slot}));
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
 }
@@ -892,7 +927,8 @@ TEST_F(BaudHelperTest, KeepWithoutTheRuleFolderFailsAndLeavesThePort) {
     ASSERT_TRUE(QDir(RulesFolder).removeRecursively());
     const THelperRun run = RunHelper(KeepCardPort);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.ErrorLines, QStringList{Prefix + RulesFolder + QStringLiteral(": ") + SystemReason(ENOENT)});
+    EXPECT_EQ(run.ErrorLines,
+              QStringList{Prefix + RulesFolder + QStringLiteral(": ") + SystemReason(ENOENT)});
     ExpectPortsUntouched();
     EXPECT_FALSE(QFileInfo::exists(RulesFolder));
 }
@@ -906,8 +942,9 @@ TEST_F(BaudHelperTest, KeepThatCannotWriteTheRuleLeavesThePortAsItWas) {
         run = RunHelper(KeepCardPort);
     }
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.ErrorLines, QStringList{Prefix + RulesFolder + QStringLiteral("/.60-pci-card-settings.rules.new: ") +
-                                          SystemReason(EFBIG)});
+    EXPECT_EQ(run.ErrorLines,
+              QStringList{Prefix + RulesFolder + QStringLiteral("/.60-pci-card-settings.rules.new: ") +
+                          SystemReason(EFBIG)});
     EXPECT_EQ(m_testbed.BaudBase(4), 115200);
     EXPECT_EQ(m_testbed.SetRequests(4), 2);
     EXPECT_EQ(m_testbed.SetsChangingMore(4), 0);
@@ -943,8 +980,8 @@ TUdevTest UdevTest(const QString& sysPath) {
     udevadm.setProcessEnvironment(TPortTestbed::Environment());
     udevadm.setProcessChannelMode(QProcess::MergedChannels);
     udevadm.start(QStringLiteral(PRIVATE_UDEV_RULES_SCRIPT),
-                  {RulesFolder, QStringLiteral("udevadm"), QStringLiteral("test"), QStringLiteral("--action=add"),
-                   sysPath});
+                  {RulesFolder, QStringLiteral("udevadm"), QStringLiteral("test"),
+                   QStringLiteral("--action=add"), sysPath});
     if (!udevadm.waitForFinished(60000) || udevadm.exitStatus() != QProcess::NormalExit)
         throw std::runtime_error("udevadm test did not end by itself");
     return {udevadm.exitCode(), QString::fromLocal8Bit(udevadm.readAll())};
@@ -970,7 +1007,8 @@ TEST_F(BaudHelperTest, UdevRunsTheKeptRuleForTheCardsPortAfterRenumbering) {
     if (udev.ExitCode == UdevTestSkipped)
         GTEST_SKIP() << "no private mount namespace on this machine: " << udev.Output.toStdString();
     ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
-    EXPECT_EQ(RunPrograms(udev.Output), QStringList{PlainHelper + QStringLiteral(" now /dev/ttyS7 460800 ") + CardSlot})
+    EXPECT_EQ(RunPrograms(udev.Output),
+              QStringList{PlainHelper + QStringLiteral(" now /dev/ttyS7 460800 ") + CardSlot})
         << udev.Output.toStdString();
 }
 
@@ -982,9 +1020,9 @@ TEST(UdevRuleTest, RunsNothingForAnotherKindOfCardInTheCardsSlot) {
         GTEST_SKIP() << "the rule folder must be root's; run as root";
     FreshRulesFolder();
     TPortTestbed testbed;
-    const QString port = testbed.AddPort(
-        4, testbed.AddPciController(CardSlot, QStringLiteral("0x1415"), QStringLiteral("0xc158"),
-                                    QStringLiteral("parport_serial")));
+    const QString port = testbed.AddPort(4, testbed.AddPciController(CardSlot, QStringLiteral("0x1415"),
+                                                                     QStringLiteral("0xc158"),
+                                                                     QStringLiteral("parport_serial")));
     const QByteArray slotAlone = "ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"" + CardSlot.toUtf8() +
                                  "\", RUN+=\"" + PlainHelper.toUtf8() + " now /dev/%k 460800 " +
                                  CardSlot.toUtf8() + "\"\n";
@@ -996,7 +1034,8 @@ TEST(UdevRuleTest, RunsNothingForAnotherKindOfCardInTheCardsSlot) {
     WriteFile(RuleFile, Header + RuleFor(CardSlot, 460800) + '\n');
     const TUdevTest udev = UdevTest(port);
     ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
-    EXPECT_TRUE(udev.Output.contains(QStringLiteral("Reading rules file: /etc/udev/rules.d/60-pci-card-settings.rules")))
+    EXPECT_TRUE(udev.Output.contains(
+        QStringLiteral("Reading rules file: /etc/udev/rules.d/60-pci-card-settings.rules")))
         << udev.Output.toStdString();
     EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
     EXPECT_EQ(testbed.SetRequests(4), 0);

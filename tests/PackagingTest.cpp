@@ -80,9 +80,11 @@ void ExpectHardenedProgram(const QString& program) {
     EXPECT_FALSE(dynamic.contains(QLatin1String("(RPATH)"))) << dynamic.toStdString();
     EXPECT_TRUE(dynamic.contains(QRegularExpression(QStringLiteral("\\(FLAGS_1\\) +Flags: NOW PIE"))))
         << dynamic.toStdString();
-    const QString segments = RunTool(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), program});
+    const QString segments =
+        RunTool(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), program});
     EXPECT_TRUE(segments.contains(QLatin1String("GNU_RELRO")));
-    const QString symbols = RunTool(QStringLiteral("readelf"), {QStringLiteral("--dyn-syms"), program});
+    const QString symbols =
+        RunTool(QStringLiteral("readelf"), {QStringLiteral("--wide"), QStringLiteral("--dyn-syms"), program});
     EXPECT_TRUE(symbols.contains(QLatin1String("__stack_chk_fail"))) << "no stack protector";
     // Not built with the sanitizers, whose run-time reads its settings from
     // the environment.
