@@ -155,14 +155,16 @@ private:
     std::set<QString> m_names;
 };
 
-// The folder that holds the rule folder.
+// The folder that holds the rule folder, and the helpers' lock file.
 const QString RulesParent = QFileInfo(RulesFolder).path();
+const QString LockFile = RulesParent + QStringLiteral("/pci-card-settings-baud-base.lock");
 
 // An empty rule folder, only root's, as /etc/udev/rules.d is: the helper
 // writes into nothing less. A test that changed the folders' owners or
 // modes leaves them to the next one's SetUp.
 void FreshRulesFolder() {
     QFile::remove(RulesFolder); // a symbolic link made by a test
+    QFile::remove(LockFile);
     QDir folder(RulesFolder);
     ASSERT_TRUE(!folder.exists() || folder.removeRecursively());
     ASSERT_TRUE(QDir().mkpath(RulesFolder));
@@ -217,6 +219,9 @@ enum class TRuleFolder {
     FolderIsALink,
     OwnFileOfAnotherUser,
     OwnFileWritableByOthers,
+    // The helpers' lock file, which another user could lock if they could
+    // open it.
+    LockFileReadableByOthers,
 };
 
 constexpr uid_t Nobody = 65534;
@@ -280,6 +285,10 @@ void Prepare(TRuleFolder state) {
     case TRuleFolder::OwnFileWritableByOthers:
         WriteFile(RuleFile, OwnFileOfAnotherSlot());
         ChangeMode(RuleFile, 0646);
+        return;
+    case TRuleFolder::LockFileReadableByOthers:
+        WriteFile(LockFile, QByteArray());
+        ChangeMode(LockFile, 0644);
         return;
     }
 }
@@ -528,6 +537,11 @@ const TRefusal RuleFileRefusals[] = {
      TRuleFolder::OwnFileOfAnotherUser},
     {"KeepOverAFileWritableByOthers", KeepCardPort, RuleFile + QLatin1Char(' ') + NotRootsAlone,
      TRuleFolder::OwnFileWritableByOthers},
+    {"KeepWithALockFileThatOthersMayOpen", KeepCardPort,
+     LockFile + QStringLiteral(" may be opened by others than root; nothing was written"),
+     TRuleFolder::LockFileReadableByOthers},
+    {"ForgetWithALockFileThatOthersMayOpen", ForgetCard,
+     LockFile + QStringLiteral(" may be opened by others"), TRuleFolder::LockFileReadableByOthers},
 };
 INSTANTIATE_TEST_SUITE_P(RuleFile, RefusedInputTest, ::testing::ValuesIn(RuleFileRefusals),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -752,6 +766,12 @@ TEST_F(BaudHelperTest, KeepSetsTheBaudBaseAndWritesTheCardsRule) {
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
     EXPECT_EQ(QFile::permissions(RuleFile), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                 QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    // The lock file beside the rule folder is root's alone: no other user
+    // can open it, so none can take its lock and hold keeps back.
+    struct stat lock = {};
+    ASSERT_EQ(stat(LockFile.toLocal8Bit().constData(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, 0u);
+    EXPECT_EQ(lock.st_mode & 07777, 0600u);
 }
 
 // What udev does with the rule when the card's other port appears: the

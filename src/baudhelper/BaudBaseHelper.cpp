@@ -36,7 +36,8 @@ void Keep(const TRequest& request, TRuleFile& rules) {
 }
 
 void Run(const TRequest& request) {
-    TRuleFile rules(BAUD_HELPER_RULES_DIR, BAUD_HELPER_RULES_FILE);
+    TRuleFile rules(BAUD_HELPER_RULES_DIR, BAUD_HELPER_RULES_FILE, BAUD_HELPER_LOCK_DIR,
+                    BAUD_HELPER_LOCK_FILE);
     switch (request.Verb()) {
     case TRequest::TVerb::Now:
         TSerialPort(request.Device(), request.Slot(), BAUD_HELPER_CARD_PCI_IDS)

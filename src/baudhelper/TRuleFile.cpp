@@ -5,7 +5,6 @@
 #include "TRootOnlyPath.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,25 +57,20 @@ void WriteAll(int fd, const std::string& text, const std::string& path) {
 
 } // namespace
 
-TRuleFile::TRuleFile(std::string folder, std::string name)
-    : m_folder(std::move(folder)), m_name(std::move(name)) {}
+TRuleFile::TRuleFile(std::string folder, std::string name, std::string lockFolder, std::string lockName)
+    : m_folder(std::move(folder)), m_name(std::move(name)), m_lockFolder(std::move(lockFolder)),
+      m_lockName(std::move(lockName)) {}
 
 const char* TRuleFile::Header() {
     return "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.";
 }
 
 void TRuleFile::Load() {
+    // The lock comes first: the checks of the folders and the file hold for
+    // what is then read and written.
+    m_lock.emplace(m_lockFolder, m_lockName);
     m_folderFd = TRootOnlyPath::OpenFolder(m_folder);
-    Lock();
     Read();
-}
-
-void TRuleFile::Lock() {
-    // An advisory lock on the folder itself, which every helper opens: no
-    // file of its own that could be left behind or be read by udev.
-    while (flock(m_folderFd.Get(), LOCK_EX) != 0)
-        if (errno != EINTR)
-            throw THelperError::Failed(m_folder, errno);
 }
 
 void TRuleFile::Read() {
