@@ -652,8 +652,12 @@ INSTANTIATE_TEST_SUITE_P(Devices, RefusedInputTest, ::testing::ValuesIn(DeviceRe
 // The ports that are the card's, in each layout the kernel gives them: each
 // is set and kept, by the copy that knows no IDs and by the one that knows
 // the card's.
+// Where the card's port lies below its PCI function.
+enum class TCardPlace { OnTheFunction, ThroughSerialCorePortDevices, BehindABridge };
+
 struct TCardLayout {
     const char* Name;
+    TCardPlace Place;
     int Number;
     QString Slot;
     QString Device; // the card's PCI device ID
@@ -670,22 +674,25 @@ protected:
         for (const TMachine machine :
              {TMachine::UsbSerialAdapter, TMachine::LpssUart, TMachine::SerialOverLan})
             Build(machine, m_testbed);
-        const QString vendor = CardVendor;
         const QString device = QStringLiteral("0x") + layout.Device;
-        if (layout.Slot == CardSlot)
-            return;
-        if (QLatin1String(layout.Name) == QLatin1String("SerialCorePortDevices")) {
+        const QString serial = QStringLiteral("serial");
+        switch (layout.Place) {
+        case TCardPlace::OnTheFunction:
+            return; // the standard card's ttyS4
+        case TCardPlace::ThroughSerialCorePortDevices:
             MachinePorts::AddPortThroughSerialBase(
                 m_testbed, layout.Number,
-                m_testbed.AddPciController(layout.Slot, vendor, device, QStringLiteral("serial")));
-        } else {
+                m_testbed.AddPciController(layout.Slot, CardVendor, device, serial));
+            return;
+        case TCardPlace::BehindABridge: {
             const QString bridge =
                 m_testbed.AddPciController(QStringLiteral("0000:00:1c.0"), QStringLiteral("0x8086"),
                                            QStringLiteral("0xa110"), QStringLiteral("pcieport"));
-            m_testbed.AddPort(layout.Number,
-                              MachinePorts::AddPciFunction(m_testbed, bridge, layout.Slot, vendor, device,
-                                                           QStringLiteral("serial")) +
-                                  QStringLiteral("/tty"));
+            const QString function =
+                MachinePorts::AddPciFunction(m_testbed, bridge, layout.Slot, CardVendor, device, serial);
+            m_testbed.AddPort(layout.Number, function + QStringLiteral("/tty"));
+            return;
+        }
         }
     }
 };
@@ -715,9 +722,10 @@ TEST_P(CardLayoutTest, EachCopySetsAndKeepsTheCardsPort) {
 }
 
 const TCardLayout CardLayouts[] = {
-    {"PortOfThePciFunction", 4, CardSlot, QStringLiteral("0c42")},
-    {"SerialCorePortDevices", 7, QStringLiteral("0000:06:00.0"), QStringLiteral("0c43")},
-    {"BehindABridge", 9, QStringLiteral("0000:07:00.0"), QStringLiteral("0c42")},
+    {"PortOfThePciFunction", TCardPlace::OnTheFunction, 4, CardSlot, QStringLiteral("0c42")},
+    {"SerialCorePortDevices", TCardPlace::ThroughSerialCorePortDevices, 7, QStringLiteral("0000:06:00.0"),
+     QStringLiteral("0c43")},
+    {"BehindABridge", TCardPlace::BehindABridge, 9, QStringLiteral("0000:07:00.0"), QStringLiteral("0c42")},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, CardLayoutTest, ::testing::ValuesIn(CardLayouts),
                          [](const auto& info) { return std::string(info.param.Name); });
