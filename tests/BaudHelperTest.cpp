@@ -155,14 +155,16 @@ private:
     std::set<QString> m_names;
 };
 
-// The folder that holds the rule folder.
+// The folder that holds the rule folder, and the helpers' lock file.
 const QString RulesParent = QFileInfo(RulesFolder).path();
+const QString LockFile = RulesParent + QStringLiteral("/pci-card-settings-baud-base.lock");
 
 // An empty rule folder, only root's, as /etc/udev/rules.d is: the helper
 // writes into nothing less. A test that changed the folders' owners or
 // modes leaves them to the next one's SetUp.
 void FreshRulesFolder() {
     QFile::remove(RulesFolder); // a symbolic link made by a test
+    QFile::remove(LockFile);
     QDir folder(RulesFolder);
     ASSERT_TRUE(!folder.exists() || folder.removeRecursively());
     ASSERT_TRUE(QDir().mkpath(RulesFolder));
@@ -217,6 +219,9 @@ enum class TRuleFolder {
     FolderIsALink,
     OwnFileOfAnotherUser,
     OwnFileWritableByOthers,
+    // The helpers' lock file, which another user could lock if they could
+    // open it.
+    LockFileReadableByOthers,
 };
 
 constexpr uid_t Nobody = 65534;
@@ -281,6 +286,10 @@ void Prepare(TRuleFolder state) {
         WriteFile(RuleFile, OwnFileOfAnotherSlot());
         ChangeMode(RuleFile, 0646);
         return;
+    case TRuleFolder::LockFileReadableByOthers:
+        WriteFile(LockFile, QByteArray());
+        ChangeMode(LockFile, 0644);
+        return;
     }
 }
 
@@ -322,26 +331,27 @@ std::vector<int> Build(TMachine machine, TPortTestbed& testbed) {
             throw std::runtime_error("cannot make card-folder");
         return {};
     case TMachine::UsbSerialAdapter:
-        MachinePorts::AddUsbSerialPort(
-            testbed, 20,
-            testbed.AddPciController(UsbController, QStringLiteral("0x8086"), QStringLiteral("0xa36d"),
-                                     QStringLiteral("xhci_hcd")));
+        MachinePorts::AddUsbSerialPort(testbed, 20,
+                                       testbed.AddPciController(UsbController, QStringLiteral("0x8086"),
+                                                                QStringLiteral("0xa36d"),
+                                                                QStringLiteral("xhci_hcd")));
         return {20};
     case TMachine::CdcAcmModem:
-        MachinePorts::AddCdcAcmPort(
-            testbed, 21,
-            testbed.AddPciController(UsbController, QStringLiteral("0x8086"), QStringLiteral("0xa36d"),
-                                     QStringLiteral("xhci_hcd")));
+        MachinePorts::AddCdcAcmPort(testbed, 21,
+                                    testbed.AddPciController(UsbController, QStringLiteral("0x8086"),
+                                                             QStringLiteral("0xa36d"),
+                                                             QStringLiteral("xhci_hcd")));
         return {21};
     case TMachine::LpssUart:
     case TMachine::LpssUartOldLayout: {
-        const QString function = testbed.AddPciController(LpssFunction, QStringLiteral("0x8086"),
-                                                          QStringLiteral("0x9d27"), QStringLiteral("intel-lpss"));
+        const QString function = testbed.AddPciController(
+            LpssFunction, QStringLiteral("0x8086"), QStringLiteral("0x9d27"), QStringLiteral("intel-lpss"));
         if (machine == TMachine::LpssUart) {
             MachinePorts::AddLpssPort(testbed, 13, function);
         } else {
-            const QString uart = MachinePorts::AddDevice(testbed, function, QStringLiteral("dw-apb-uart.0"),
-                                                         QStringLiteral("platform"), QStringLiteral("dw-apb-uart"));
+            const QString uart =
+                MachinePorts::AddDevice(testbed, function, QStringLiteral("dw-apb-uart.0"),
+                                        QStringLiteral("platform"), QStringLiteral("dw-apb-uart"));
             testbed.AddPort(13, uart + QStringLiteral("/tty"));
         }
         return {13};
@@ -421,7 +431,9 @@ const TRefusal ArgumentRefusals[] = {
     {"MissingSlot",
      {QStringLiteral("now"), CardPort, QStringLiteral("460800")},
      QStringLiteral("\"now\" takes 3 arguments, not 2")},
-    {"MissingBaudBase", {QStringLiteral("keep"), CardPort, CardSlot}, QStringLiteral("\"keep\" takes 3 arguments, not 2")},
+    {"MissingBaudBase",
+     {QStringLiteral("keep"), CardPort, CardSlot},
+     QStringLiteral("\"keep\" takes 3 arguments, not 2")},
     {"MissingDevice", {QStringLiteral("keep")}, QStringLiteral("\"keep\" takes 3 arguments, not 0")},
     {"ExtraArgument",
      {QStringLiteral("now"), CardPort, QStringLiteral("460800"), CardSlot, CardSlot},
@@ -430,7 +442,9 @@ const TRefusal ArgumentRefusals[] = {
      {QStringLiteral("forget"), CardPort, CardSlot},
      QStringLiteral("\"forget\" takes 1 argument, not 2")},
     {"ForgetWithoutASlot", {QStringLiteral("forget")}, QStringLiteral("\"forget\" takes 1 argument, not 0")},
-    {"ForgetNamingADevice", {QStringLiteral("forget"), CardPort}, QStringLiteral("\"/dev/ttyS4\" ") + NotASlot},
+    {"ForgetNamingADevice",
+     {QStringLiteral("forget"), CardPort},
+     QStringLiteral("\"/dev/ttyS4\" ") + NotASlot},
     {"RelativePath",
      {QStringLiteral("now"), QStringLiteral("ttyS4"), QStringLiteral("460800"), CardSlot},
      QStringLiteral("\"ttyS4\" ") + NotUnderDev},
@@ -443,8 +457,12 @@ const TRefusal ArgumentRefusals[] = {
     {"PathLeavingDev",
      {QStringLiteral("now"), QStringLiteral("/dev/../tmp/ttyS4"), QStringLiteral("460800"), CardSlot},
      NotUnderDev},
-    {"DevItself", {QStringLiteral("now"), QStringLiteral("/dev/"), QStringLiteral("460800"), CardSlot}, NotUnderDev},
-    {"DotUnderDev", {QStringLiteral("keep"), QStringLiteral("/dev/."), QStringLiteral("460800"), CardSlot}, NotUnderDev},
+    {"DevItself",
+     {QStringLiteral("now"), QStringLiteral("/dev/"), QStringLiteral("460800"), CardSlot},
+     NotUnderDev},
+    {"DotUnderDev",
+     {QStringLiteral("keep"), QStringLiteral("/dev/."), QStringLiteral("460800"), CardSlot},
+     NotUnderDev},
     {"DoubleSlash",
      {QStringLiteral("now"), QStringLiteral("//dev/ttyS4"), QStringLiteral("460800"), CardSlot},
      NotUnderDev},
@@ -458,20 +476,31 @@ const TRefusal ArgumentRefusals[] = {
      {QStringLiteral("now"), CardPort, QStringLiteral("fast"), CardSlot},
      QStringLiteral("\"fast\" ") + NotABaudBase},
     {"LeadingZero", {QStringLiteral("now"), CardPort, QStringLiteral("0460800"), CardSlot}, NotABaudBase},
-    {"TrailingCharacters", {QStringLiteral("now"), CardPort, QStringLiteral("460800x"), CardSlot}, NotABaudBase},
+    {"TrailingCharacters",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800x"), CardSlot},
+     NotABaudBase},
     {"SignedNumber", {QStringLiteral("now"), CardPort, QStringLiteral("+115200"), CardSlot}, NotABaudBase},
     {"EmptyBaudBase", {QStringLiteral("now"), CardPort, QString(), CardSlot}, NotABaudBase},
     // The slot goes into the rule between quotes.
     {"SlotWithAQuote",
-     {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), CardSlot + QStringLiteral("\", RUN+=\"/bin/sh")},
+     {QStringLiteral("keep"), CardPort, QStringLiteral("460800"),
+      CardSlot + QStringLiteral("\", RUN+=\"/bin/sh")},
      NotASlot},
-    {"SlotInCapitals", {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:0A:00.0")}, NotASlot},
-    {"SlotWithoutFunction", {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00")}, NotASlot},
+    {"SlotInCapitals",
+     {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:0A:00.0")},
+     NotASlot},
+    {"SlotWithoutFunction",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00")},
+     NotASlot},
     {"SlotWithTrailingCharacters",
      {QStringLiteral("now"), CardPort, QStringLiteral("460800"), CardSlot + QStringLiteral("0")},
      NotASlot},
-    {"SlotWithDeviceBeyond1f", {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:20.0")}, NotASlot},
-    {"SlotWithFunctionBeyond7", {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00.8")}, NotASlot},
+    {"SlotWithDeviceBeyond1f",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:20.0")},
+     NotASlot},
+    {"SlotWithFunctionBeyond7",
+     {QStringLiteral("now"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:03:00.8")},
+     NotASlot},
     {"SlotWithShortDomain", {QStringLiteral("forget"), QStringLiteral("000:03:00.0")}, NotASlot},
     {"EmptySlot", {QStringLiteral("forget"), QString()}, NotASlot},
 };
@@ -508,6 +537,11 @@ const TRefusal RuleFileRefusals[] = {
      TRuleFolder::OwnFileOfAnotherUser},
     {"KeepOverAFileWritableByOthers", KeepCardPort, RuleFile + QLatin1Char(' ') + NotRootsAlone,
      TRuleFolder::OwnFileWritableByOthers},
+    {"KeepWithALockFileThatOthersMayOpen", KeepCardPort,
+     LockFile + QStringLiteral(" may be opened by others than root; nothing was written"),
+     TRuleFolder::LockFileReadableByOthers},
+    {"ForgetWithALockFileThatOthersMayOpen", ForgetCard,
+     LockFile + QStringLiteral(" may be opened by others"), TRuleFolder::LockFileReadableByOthers},
 };
 INSTANTIATE_TEST_SUITE_P(RuleFile, RefusedInputTest, ::testing::ValuesIn(RuleFileRefusals),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -547,27 +581,32 @@ const TRefusal DeviceRefusals[] = {
      TRuleFolder::Empty,
      TMachine::Folder},
     {"UsbSerialAdapter",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"), QLatin1String(UsbController)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"),
+      QLatin1String(UsbController)},
      QStringLiteral("/dev/ttyS20 ") + NotACardPort,
      TRuleFolder::Empty,
      TMachine::UsbSerialAdapter},
     {"KeepUsbSerialAdapter",
-     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"), QLatin1String(UsbController)},
+     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS20"), QStringLiteral("460800"),
+      QLatin1String(UsbController)},
      NotACardPort,
      TRuleFolder::Empty,
      TMachine::UsbSerialAdapter},
     {"CdcAcmModem",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS21"), QStringLiteral("460800"), QLatin1String(UsbController)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS21"), QStringLiteral("460800"),
+      QLatin1String(UsbController)},
      QStringLiteral("/dev/ttyS21 ") + NotACardPort,
      TRuleFolder::Empty,
      TMachine::CdcAcmModem},
     {"LpssUart",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"), QLatin1String(LpssFunction)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"),
+      QLatin1String(LpssFunction)},
      QStringLiteral("/dev/ttyS13 ") + NotACardPort,
      TRuleFolder::Empty,
      TMachine::LpssUart},
     {"KeepLpssUartOfTheOldLayout",
-     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"), QLatin1String(LpssFunction)},
+     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS13"), QStringLiteral("460800"),
+      QLatin1String(LpssFunction)},
      NotACardPort,
      TRuleFolder::Empty,
      TMachine::LpssUartOldLayout},
@@ -583,13 +622,15 @@ const TRefusal DeviceRefusals[] = {
      {QStringLiteral("keep"), CardPort, QStringLiteral("460800"), QStringLiteral("0000:04:00.0")},
      QStringLiteral("not of the card at 0000:04:00.0")},
     {"OtherVendorsCardWhereTheBuildNamesTheCard",
-     {QStringLiteral("now"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"), QLatin1String(OtherCardSlot)},
+     {QStringLiteral("now"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"),
+      QLatin1String(OtherCardSlot)},
      QStringLiteral("/dev/ttyS8 is a port of a PCI device with the IDs 13a8:0152, not of the card"),
      TRuleFolder::Empty,
      TMachine::OtherVendorsCard,
      &HelperWithIds},
     {"KeepOtherVendorsCardWhereTheBuildNamesTheCard",
-     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"), QLatin1String(OtherCardSlot)},
+     {QStringLiteral("keep"), QStringLiteral("/dev/ttyS8"), QStringLiteral("460800"),
+      QLatin1String(OtherCardSlot)},
      QStringLiteral("with the IDs 13a8:0152"),
      TRuleFolder::Empty,
      TMachine::OtherVendorsCard,
@@ -611,8 +652,12 @@ INSTANTIATE_TEST_SUITE_P(Devices, RefusedInputTest, ::testing::ValuesIn(DeviceRe
 // The ports that are the card's, in each layout the kernel gives them: each
 // is set and kept, by the copy that knows no IDs and by the one that knows
 // the card's.
+// Where the card's port lies below its PCI function.
+enum class TCardPlace { OnTheFunction, ThroughSerialCorePortDevices, BehindABridge };
+
 struct TCardLayout {
     const char* Name;
+    TCardPlace Place;
     int Number;
     QString Slot;
     QString Device; // the card's PCI device ID
@@ -626,22 +671,28 @@ class CardLayoutTest : public BaudHelperTest, public ::testing::WithParamInterfa
 protected:
     // The card's port of the layout, with the other kinds of ports beside it.
     void AddLayout(const TCardLayout& layout) {
-        for (const TMachine machine : {TMachine::UsbSerialAdapter, TMachine::LpssUart, TMachine::SerialOverLan})
+        for (const TMachine machine :
+             {TMachine::UsbSerialAdapter, TMachine::LpssUart, TMachine::SerialOverLan})
             Build(machine, m_testbed);
-        const QString vendor = CardVendor;
         const QString device = QStringLiteral("0x") + layout.Device;
-        if (layout.Slot == CardSlot)
-            return;
-        if (QLatin1String(layout.Name) == QLatin1String("SerialCorePortDevices")) {
+        const QString serial = QStringLiteral("serial");
+        switch (layout.Place) {
+        case TCardPlace::OnTheFunction:
+            return; // the standard card's ttyS4
+        case TCardPlace::ThroughSerialCorePortDevices:
             MachinePorts::AddPortThroughSerialBase(
                 m_testbed, layout.Number,
-                m_testbed.AddPciController(layout.Slot, vendor, device, QStringLiteral("serial")));
-        } else {
-            const QString bridge = m_testbed.AddPciController(QStringLiteral("0000:00:1c.0"), QStringLiteral("0x8086"),
-                                                              QStringLiteral("0xa110"), QStringLiteral("pcieport"));
-            m_testbed.AddPort(layout.Number, MachinePorts::AddPciFunction(m_testbed, bridge, layout.Slot, vendor,
-                                                                          device, QStringLiteral("serial")) +
-                                                 QStringLiteral("/tty"));
+                m_testbed.AddPciController(layout.Slot, CardVendor, device, serial));
+            return;
+        case TCardPlace::BehindABridge: {
+            const QString bridge =
+                m_testbed.AddPciController(QStringLiteral("0000:00:1c.0"), QStringLiteral("0x8086"),
+                                           QStringLiteral("0xa110"), QStringLiteral("pcieport"));
+            const QString function =
+                MachinePorts::AddPciFunction(m_testbed, bridge, layout.Slot, CardVendor, device, serial);
+            m_testbed.AddPort(layout.Number, function + QStringLiteral("/tty"));
+            return;
+        }
         }
     }
 };
@@ -652,12 +703,16 @@ TEST_P(CardLayoutTest, EachCopySetsAndKeepsTheCardsPort) {
     const QString device = QStringLiteral("/dev/ttyS%1").arg(layout.Number);
     for (const QString* helper : {&PlainHelper, &HelperWithIds}) {
         SCOPED_TRACE(helper->toStdString());
-        ASSERT_TRUE(Succeeds({QStringLiteral("now"), device, QStringLiteral("460800"), layout.Slot}, *helper));
+        ASSERT_TRUE(
+            Succeeds({QStringLiteral("now"), device, QStringLiteral("460800"), layout.Slot}, *helper));
         EXPECT_EQ(m_testbed.BaudBase(layout.Number), 460800);
-        ASSERT_TRUE(Succeeds({QStringLiteral("keep"), device, QStringLiteral("115200"), layout.Slot}, *helper));
+        ASSERT_TRUE(
+            Succeeds({QStringLiteral("keep"), device, QStringLiteral("115200"), layout.Slot}, *helper));
         EXPECT_EQ(m_testbed.BaudBase(layout.Number), 115200);
-        EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(layout.Slot, 115200, CardVendor,
-                                                       QStringLiteral("0x") + layout.Device, *helper) + '\n');
+        EXPECT_EQ(ReadFile(RuleFile), Header +
+                                          RuleFor(layout.Slot, 115200, CardVendor,
+                                                  QStringLiteral("0x") + layout.Device, *helper) +
+                                          '\n');
         ASSERT_TRUE(Succeeds({QStringLiteral("forget"), layout.Slot}, *helper));
     }
     EXPECT_EQ(m_testbed.SetRequests(layout.Number), 4);
@@ -667,9 +722,10 @@ TEST_P(CardLayoutTest, EachCopySetsAndKeepsTheCardsPort) {
 }
 
 const TCardLayout CardLayouts[] = {
-    {"PortOfThePciFunction", 4, CardSlot, QStringLiteral("0c42")},
-    {"SerialCorePortDevices", 7, QStringLiteral("0000:06:00.0"), QStringLiteral("0c43")},
-    {"BehindABridge", 9, QStringLiteral("0000:07:00.0"), QStringLiteral("0c42")},
+    {"PortOfThePciFunction", TCardPlace::OnTheFunction, 4, CardSlot, QStringLiteral("0c42")},
+    {"SerialCorePortDevices", TCardPlace::ThroughSerialCorePortDevices, 7, QStringLiteral("0000:06:00.0"),
+     QStringLiteral("0c43")},
+    {"BehindABridge", TCardPlace::BehindABridge, 9, QStringLiteral("0000:07:00.0"), QStringLiteral("0c42")},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, CardLayoutTest, ::testing::ValuesIn(CardLayouts),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -692,7 +748,8 @@ TEST_F(BaudHelperTest, NowSetsTheBaudBaseOfThatPortOnly) {
     TDeviceOpens opens(m_testbed.RootDir() + QStringLiteral("/dev"));
     for (const int baudBase : {460800, 115200}) {
         SCOPED_TRACE(baudBase);
-        const THelperRun run = RunHelper({QStringLiteral("now"), CardPort, QString::number(baudBase), CardSlot});
+        const THelperRun run =
+            RunHelper({QStringLiteral("now"), CardPort, QString::number(baudBase), CardSlot});
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(run.ErrorLines, QStringList());
         EXPECT_EQ(m_testbed.BaudBase(4), baudBase);
@@ -717,6 +774,12 @@ TEST_F(BaudHelperTest, KeepSetsTheBaudBaseAndWritesTheCardsRule) {
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
     EXPECT_EQ(QFile::permissions(RuleFile), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                 QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    // The lock file beside the rule folder is root's alone: no other user
+    // can open it, so none can take its lock and hold keeps back.
+    struct stat lock = {};
+    ASSERT_EQ(stat(LockFile.toLocal8Bit().constData(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, 0u);
+    EXPECT_EQ(lock.st_mode & 07777, 0600u);
 }
 
 // What udev does with the rule when the card's other port appears: the
@@ -798,7 +861,8 @@ TEST_F(BaudHelperTest, TwoKeepsAtOnceKeepBothRules) {
         for (QProcess* keep : {&first, &second})
             keep->setProcessEnvironment(TPortTestbed::Environment());
         first.start(PlainHelper, KeepCardPort);
-        second.start(PlainHelper, {QStringLiteral("keep"), SecondCardPort, QStringLiteral("460800"), SecondSlot});
+        second.start(PlainHelper,
+                     {QStringLiteral("keep"), SecondCardPort, QStringLiteral("460800"), SecondSlot});
         for (QProcess* keep : {&first, &second}) {
             ASSERT_TRUE(keep->waitForFinished(30000));
             EXPECT_EQ(keep->exitCode(), 0) << keep->readAllStandardError().toStdString();
@@ -830,8 +894,7 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     ASSERT_TRUE(Succeeds(KeepCardPort));
     EXPECT_EQ(m_testbed.BaudBase(4), 460800);
     // The card's rule in its place, the other card's as it was typed.
-    EXPECT_EQ(ReadFile(RuleFile),
-              Header + RuleFor(CardSlot, 460800) + '\n' + byHandLines[2].toUtf8() + '\n');
+    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' + byHandLines[2].toUtf8() + '\n');
     ASSERT_TRUE(Succeeds({QStringLiteral("forget"), otherCard.Slot}));
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
 }
@@ -892,7 +955,8 @@ TEST_F(BaudHelperTest, KeepWithoutTheRuleFolderFailsAndLeavesThePort) {
     ASSERT_TRUE(QDir(RulesFolder).removeRecursively());
     const THelperRun run = RunHelper(KeepCardPort);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.ErrorLines, QStringList{Prefix + RulesFolder + QStringLiteral(": ") + SystemReason(ENOENT)});
+    EXPECT_EQ(run.ErrorLines,
+              QStringList{Prefix + RulesFolder + QStringLiteral(": ") + SystemReason(ENOENT)});
     ExpectPortsUntouched();
     EXPECT_FALSE(QFileInfo::exists(RulesFolder));
 }
@@ -906,8 +970,9 @@ TEST_F(BaudHelperTest, KeepThatCannotWriteTheRuleLeavesThePortAsItWas) {
         run = RunHelper(KeepCardPort);
     }
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.ErrorLines, QStringList{Prefix + RulesFolder + QStringLiteral("/.60-pci-card-settings.rules.new: ") +
-                                          SystemReason(EFBIG)});
+    EXPECT_EQ(run.ErrorLines,
+              QStringList{Prefix + RulesFolder + QStringLiteral("/.60-pci-card-settings.rules.new: ") +
+                          SystemReason(EFBIG)});
     EXPECT_EQ(m_testbed.BaudBase(4), 115200);
     EXPECT_EQ(m_testbed.SetRequests(4), 2);
     EXPECT_EQ(m_testbed.SetsChangingMore(4), 0);
@@ -928,6 +993,94 @@ TEST_F(BaudHelperTest, KeepRefusesARuleRunningAProgramOthersMayChange) {
     ExpectPortsUntouched();
     EXPECT_TRUE(FolderContents().isEmpty());
     EXPECT_TRUE(Succeeds(KeepCardPort, HelperWithIds)) << "the helper's mode was not restored";
+}
+
+// udev itself with the rule file: udevadm test (which lists the programs a
+// rule would run, and runs none) on a port of the testbed, in a mount
+// namespace where udev's rule folders hold the rule folder alone.
+struct TUdevTest {
+    int ExitCode = -1;
+    QString Output;
+};
+
+TUdevTest UdevTest(const QString& sysPath) {
+    QProcess udevadm;
+    udevadm.setProcessEnvironment(TPortTestbed::Environment());
+    udevadm.setProcessChannelMode(QProcess::MergedChannels);
+    udevadm.start(QStringLiteral(PRIVATE_UDEV_RULES_SCRIPT),
+                  {RulesFolder, QStringLiteral("udevadm"), QStringLiteral("test"),
+                   QStringLiteral("--action=add"), sysPath});
+    if (!udevadm.waitForFinished(60000) || udevadm.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error("udevadm test did not end by itself");
+    return {udevadm.exitCode(), QString::fromLocal8Bit(udevadm.readAll())};
+}
+
+constexpr int UdevTestSkipped = 77;
+
+// The programs that udevadm test says the rules run for the device.
+QStringList RunPrograms(const QString& output) {
+    QStringList programs;
+    static const QRegularExpression run(QStringLiteral("^run: '(.*)'$"), QRegularExpression::MultilineOption);
+    for (QRegularExpressionMatchIterator it = run.globalMatch(output); it.hasNext();)
+        programs << it.next().captured(1);
+    return programs;
+}
+
+TEST_F(BaudHelperTest, UdevRunsTheKeptRuleForTheCardsPortAfterRenumbering) {
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    m_testbed.RemovePort(4);
+    m_testbed.RemovePort(5);
+    const QString renumbered = m_testbed.AddPort(7, CardFunction);
+    const TUdevTest udev = UdevTest(renumbered);
+    if (udev.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << udev.Output.toStdString();
+    ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
+    EXPECT_EQ(RunPrograms(udev.Output),
+              QStringList{PlainHelper + QStringLiteral(" now /dev/ttyS7 460800 ") + CardSlot})
+        << udev.Output.toStdString();
+}
+
+// The card taken out and another kind of card put into its slot: the card's
+// rule names the card's vendor and device, so udev runs nothing for the
+// other card's port, where a rule by the slot alone would re-clock it.
+TEST(UdevRuleTest, RunsNothingForAnotherKindOfCardInTheCardsSlot) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the rule folder must be root's; run as root";
+    FreshRulesFolder();
+    TPortTestbed testbed;
+    const QString port = testbed.AddPort(4, testbed.AddPciController(CardSlot, QStringLiteral("0x1415"),
+                                                                     QStringLiteral("0xc158"),
+                                                                     QStringLiteral("parport_serial")));
+    const QByteArray slotAlone = "ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"" + CardSlot.toUtf8() +
+                                 "\", RUN+=\"" + PlainHelper.toUtf8() + " now /dev/%k 460800 " +
+                                 CardSlot.toUtf8() + "\"\n";
+    WriteFile(RuleFile, Header + slotAlone);
+    const TUdevTest control = UdevTest(port);
+    if (control.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << control.Output.toStdString();
+    ASSERT_EQ(RunPrograms(control.Output).size(), 1) << control.Output.toStdString();
+    WriteFile(RuleFile, Header + RuleFor(CardSlot, 460800) + '\n');
+    const TUdevTest udev = UdevTest(port);
+    ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
+    EXPECT_TRUE(udev.Output.contains(
+        QStringLiteral("Reading rules file: /etc/udev/rules.d/60-pci-card-settings.rules")))
+        << udev.Output.toStdString();
+    EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
+    EXPECT_EQ(testbed.SetRequests(4), 0);
+}
+
+// Forget with the card gone, then the card back: udev runs nothing for it.
+TEST_F(BaudHelperTest, UdevRunsNothingOnceTheRuleOfACardThatWasGoneIsForgotten) {
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    m_testbed.RemovePort(4);
+    m_testbed.RemovePort(5);
+    ASSERT_TRUE(Succeeds(ForgetCard));
+    EXPECT_FALSE(QFileInfo::exists(RuleFile));
+    const TUdevTest udev = UdevTest(m_testbed.AddPort(4, CardFunction));
+    if (udev.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << udev.Output.toStdString();
+    ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
+    EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
 }
 
 } // namespace

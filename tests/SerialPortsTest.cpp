@@ -161,12 +161,13 @@ TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
     const QRegularExpression rule(QStringLiteral(
         R"re(^ACTION=="add", SUBSYSTEM=="tty", KERNELS=="([^"]+)", ATTRS\{vendor\}=="0x5a17", )re"
         R"re(ATTRS\{device\}=="0x0c42", RUN\+="(/[^" ]+) now /dev/%k 460800 ([^"]+)"$)re"));
-    for (const auto& [line, slot] : {std::pair{1, QStringLiteral("0000:03:00.0")},
-                                     std::pair{2, QStringLiteral("0000:04:00.0")}}) {
+    for (const auto& [line, slot] :
+         {std::pair{1, QStringLiteral("0000:03:00.0")}, std::pair{2, QStringLiteral("0000:04:00.0")}}) {
         const QRegularExpressionMatch match = rule.match(lines[line]);
         ASSERT_TRUE(match.hasMatch()) << lines[line].toStdString();
         EXPECT_EQ(match.captured(1), slot);
-        EXPECT_TRUE(match.captured(2).endsWith(QStringLiteral("/pci-card-settings/pci-card-settings-baud-base")));
+        EXPECT_TRUE(
+            match.captured(2).endsWith(QStringLiteral("/pci-card-settings/pci-card-settings-baud-base")));
         EXPECT_EQ(match.captured(3), slot);
     }
     EXPECT_EQ(lines[3], QString());

@@ -36,10 +36,12 @@ void Keep(const TRequest& request, TRuleFile& rules) {
 }
 
 void Run(const TRequest& request) {
-    TRuleFile rules(BAUD_HELPER_RULES_DIR, BAUD_HELPER_RULES_FILE);
+    TRuleFile rules(BAUD_HELPER_RULES_DIR, BAUD_HELPER_RULES_FILE, BAUD_HELPER_LOCK_DIR,
+                    BAUD_HELPER_LOCK_FILE);
     switch (request.Verb()) {
     case TRequest::TVerb::Now:
-        TSerialPort(request.Device(), request.Slot(), BAUD_HELPER_CARD_PCI_IDS).SetBaudBase(request.BaudBase());
+        TSerialPort(request.Device(), request.Slot(), BAUD_HELPER_CARD_PCI_IDS)
+            .SetBaudBase(request.BaudBase());
         return;
     case TRequest::TVerb::Keep:
         // A foreign or unsafe rule file is refused before the port is touched.

@@ -2,7 +2,6 @@
 
 #include "THelperError.h"
 
-
 namespace {
 
 constexpr const char DevFolder[] = "/dev/";
@@ -67,13 +66,14 @@ int TRequest::CheckedBaudBase(const std::string& baud) {
 
 std::string TRequest::CheckedSlot(const std::string& slot) {
     // The slot goes into a udev rule between quotes, so it must be the
-    // kernel's plain PCI address and nothing else: "dddd:bb:dd.f", a domain of four to eight hexadecimal digits, a
-    // bus of two, a device of two below 0x20 and a function from 0 to 7, in
-    // lower case as the kernel writes them.
+    // kernel's plain PCI address and nothing else: "dddd:bb:dd.f", a domain of four to eight hexadecimal
+    // digits, a bus of two, a device of two below 0x20 and a function from 0 to 7, in lower case as the
+    // kernel writes them.
     const std::size_t bus = slot.find(':');
     const std::size_t device = bus == std::string::npos ? bus : slot.find(':', bus + 1);
-    const bool plain = device != std::string::npos && bus >= 4 && bus <= 8 && IsLowerHex(slot.substr(0, bus)) &&
-                       device == bus + 3 && IsLowerHex(slot.substr(bus + 1, 2)) && slot.size() == device + 5 &&
+    const bool plain = device != std::string::npos && bus >= 4 && bus <= 8 &&
+                       IsLowerHex(slot.substr(0, bus)) && device == bus + 3 &&
+                       IsLowerHex(slot.substr(bus + 1, 2)) && slot.size() == device + 5 &&
                        IsLowerHex(slot.substr(device + 1, 2)) && slot[device + 1] <= '1' &&
                        slot[device + 3] == '.' && slot[device + 4] >= '0' && slot[device + 4] <= '7';
     if (!plain)

@@ -47,11 +47,13 @@ TFileDescriptor OpenFolder(const std::string& folder) {
         if (name == "..")
             throw THelperError::Refused("\"" + folder + "\" leads upwards");
         path = Joined(path, name);
-        TFileDescriptor next(openat(current.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        TFileDescriptor next(
+            openat(current.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (next.Get() < 0) {
             const int error = errno;
             struct stat status = {};
-            if (fstatat(current.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+            if (fstatat(current.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(status.st_mode))
                 throw THelperError::Refused(path + " is a symbolic link; nothing was written");
             throw THelperError::Failed(path, error);
         }

@@ -5,31 +5,42 @@
 #include "TRootOnlyPath.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 
 namespace {
 
 constexpr const char SlotStart[] = "KERNELS==\"";
 
-std::string ReadAll(int fd, const std::string& path) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw THelperError::Failed(path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
+struct TStreamClose {
+    void operator()(FILE* stream) const { fclose(stream); }
+};
+
+// The lines of the file open at fd, which the result takes over.
+std::vector<std::string> ReadLines(int fd, const std::string& path) {
+    const std::unique_ptr<FILE, TStreamClose> stream(fdopen(fd, "r"));
+    if (!stream) {
+        const int error = errno;
+        close(fd);
+        throw THelperError::Failed(path, error);
     }
+    std::vector<std::string> lines;
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    for (ssize_t length; (length = getline(&line, &capacity, stream.get())) >= 0;)
+        lines.emplace_back(line, static_cast<std::size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
+    const int error = errno;
+    std::free(line);
+    if (ferror(stream.get()))
+        throw THelperError::Failed(path, error);
+    return lines;
 }
 
 void WriteAll(int fd, const std::string& text, const std::string& path) {
@@ -46,25 +57,20 @@ void WriteAll(int fd, const std::string& text, const std::string& path) {
 
 } // namespace
 
-TRuleFile::TRuleFile(std::string folder, std::string name)
-    : m_folder(std::move(folder)), m_name(std::move(name)) {}
+TRuleFile::TRuleFile(std::string folder, std::string name, std::string lockFolder, std::string lockName)
+    : m_folder(std::move(folder)), m_name(std::move(name)), m_lockFolder(std::move(lockFolder)),
+      m_lockName(std::move(lockName)) {}
 
 const char* TRuleFile::Header() {
     return "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.";
 }
 
 void TRuleFile::Load() {
+    // The lock comes first: the checks of the folders and the file hold for
+    // what is then read and written.
+    m_lock.emplace(m_lockFolder, m_lockName);
     m_folderFd = TRootOnlyPath::OpenFolder(m_folder);
-    Lock();
     Read();
-}
-
-void TRuleFile::Lock() {
-    // An advisory lock on the folder itself, which every helper opens: no
-    // file of its own that could be left behind or be read by udev.
-    while (flock(m_folderFd.Get(), LOCK_EX) != 0)
-        if (errno != EINTR)
-            throw THelperError::Failed(m_folder, errno);
 }
 
 void TRuleFile::Read() {
@@ -80,16 +86,14 @@ void TRuleFile::Read() {
         throw THelperError::Refused(foreign);
     if (!TRootOnlyPath::IsRootOnly(status))
         throw THelperError::Refused(path + " may be changed by others than root; nothing was written");
-    const TFileDescriptor file(openat(m_folderFd.Get(), m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (file.Get() < 0)
+    const int file = openat(m_folderFd.Get(), m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
         throw THelperError::Failed(path, errno);
-    std::istringstream lines(ReadAll(file.Get(), path));
-    std::string line;
-    if (!std::getline(lines, line) || line != Header())
+    const std::vector<std::string> lines = ReadLines(file, path);
+    if (lines.empty() || lines.front() != Header())
         throw THelperError::Refused(foreign);
-    while (std::getline(lines, line))
-        if (!line.empty())
-            m_rules.push_back(line);
+    std::copy_if(lines.begin() + 1, lines.end(), std::back_inserter(m_rules),
+                 [](const std::string& line) { return !line.empty(); });
 }
 
 std::string TRuleFile::RuleFor(const std::string& slot, const std::string& vendor, const std::string& device,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "TFileDescriptor.h"
+#include "TLockFile.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,16 @@ class TCardFunction;
 //
 // Root runs the rules at every boot, so the file is read and written only
 // while it and every folder above it are root's alone (TRootOnlyPath), and
-// one helper at a time: from Load() to the end of the object the folder is
-// locked, so that two helpers changing rules of two cards keep both.
+// one helper at a time: from Load() to the end of the object the helper
+// holds the lock file's lock, so that two helpers changing rules of two
+// cards keep both.
 class TRuleFile {
 public:
-    // folder and name make the file's path.
-    TRuleFile(std::string folder, std::string name);
+    // folder and name make the file's path; lockFolder and lockName the
+    // lock file's.
+    TRuleFile(std::string folder, std::string name, std::string lockFolder, std::string lockName);
 
-    // Locks the folder, then reads the file when there is one. Throws a
+    // Takes the lock, then reads the file when there is one. Throws a
     // refusal (THelperError) when it is not the program's own or when it or
     // a folder above it may be changed by others than root, a failure when
     // it cannot be read.
@@ -47,7 +51,6 @@ public:
 
 private:
     static std::string SlotOf(const std::string& rule);
-    void Lock();
     void Read();
     void WriteWhole(const std::string& text) const;
     void Remove() const;
@@ -55,6 +58,9 @@ private:
 
     std::string m_folder;
     std::string m_name;
+    std::string m_lockFolder;
+    std::string m_lockName;
+    std::optional<TLockFile> m_lock;
     TFileDescriptor m_folderFd;
     std::vector<std::string> m_rules;
 };

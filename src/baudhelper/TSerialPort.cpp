@@ -36,10 +36,12 @@ TSerialPort::TSerialPort(const std::string& device, const std::string& slot, con
 void TSerialPort::CheckIsCardPort(dev_t deviceNumber, const std::string& slot, const std::string& cardIds) {
     const TCardFunction card = TCardFunction::OfPort(deviceNumber, m_device);
     if (card.Slot() != slot)
-        throw THelperError::Refused(m_device + " is a port of " + card.Slot() + ", not of the card at " + slot);
+        throw THelperError::Refused(m_device + " is a port of " + card.Slot() + ", not of the card at " +
+                                    slot);
     if (!card.IsAmong(cardIds))
-        throw THelperError::Refused(m_device + " is a port of a PCI device with the IDs " + card.Vendor().substr(2) +
-                                    ":" + card.Device().substr(2) + ", not of the card");
+        throw THelperError::Refused(m_device + " is a port of a PCI device with the IDs " +
+                                    card.Vendor().substr(2) + ":" + card.Device().substr(2) +
+                                    ", not of the card");
     m_card = card;
 }
 

@@ -16,7 +16,8 @@ QString RuleFile() {
 }
 
 QString Header() {
-    return QStringLiteral("# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.");
+    return QStringLiteral(
+        "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.");
 }
 
 QString Setserial(const QString& device, int baudBase) {

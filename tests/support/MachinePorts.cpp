@@ -61,17 +61,16 @@ QString AddPciFunction(const TPortTestbed& testbed, const QString& parent, const
 
 QString AddPortThroughSerialBase(TPortTestbed& testbed, int number, const QString& function, int uartType) {
     const QString deviceName = function.section(u'/', -1);
-    const QString controller =
-        AddDevice(testbed, function, deviceName + QStringLiteral(":0"), QStringLiteral("serial-base"),
-                  QStringLiteral("ctrl"));
+    const QString controller = AddDevice(testbed, function, deviceName + QStringLiteral(":0"),
+                                         QStringLiteral("serial-base"), QStringLiteral("ctrl"));
     const QString port = AddDevice(testbed, controller, deviceName + QStringLiteral(":0.0"),
                                    QStringLiteral("serial-base"), QStringLiteral("port"));
     return testbed.AddPort(number, port + QStringLiteral("/tty"), 1843200, uartType);
 }
 
 QString AddUsbSerialPort(TPortTestbed& testbed, int number, const QString& controller) {
-    const QString adapter = AddDevice(testbed, UsbBus(testbed, controller), QStringLiteral("1-2"), QStringLiteral("usb"),
-                                      QStringLiteral("usb"));
+    const QString adapter = AddDevice(testbed, UsbBus(testbed, controller), QStringLiteral("1-2"),
+                                      QStringLiteral("usb"), QStringLiteral("usb"));
     const QString interface = AddDevice(testbed, adapter, QStringLiteral("1-2:1.0"), QStringLiteral("usb"),
                                         QStringLiteral("ftdi_sio"));
     const QString serial = AddDevice(testbed, interface, QStringLiteral("ttyUSB0"),
@@ -80,16 +79,16 @@ QString AddUsbSerialPort(TPortTestbed& testbed, int number, const QString& contr
 }
 
 QString AddCdcAcmPort(TPortTestbed& testbed, int number, const QString& controller) {
-    const QString modem = AddDevice(testbed, UsbBus(testbed, controller), QStringLiteral("1-3"), QStringLiteral("usb"),
-                                    QStringLiteral("usb"));
+    const QString modem = AddDevice(testbed, UsbBus(testbed, controller), QStringLiteral("1-3"),
+                                    QStringLiteral("usb"), QStringLiteral("usb"));
     const QString interface = AddDevice(testbed, modem, QStringLiteral("1-3:1.0"), QStringLiteral("usb"),
                                         QStringLiteral("cdc_acm"));
     return testbed.AddPort(number, interface + QStringLiteral("/tty"));
 }
 
 QString AddLpssPort(TPortTestbed& testbed, int number, const QString& function) {
-    const QString uart = AddDevice(testbed, function, QStringLiteral("dw-apb-uart.0"), QStringLiteral("platform"),
-                                   QStringLiteral("dw-apb-uart"));
+    const QString uart = AddDevice(testbed, function, QStringLiteral("dw-apb-uart.0"),
+                                   QStringLiteral("platform"), QStringLiteral("dw-apb-uart"));
     return AddPortThroughSerialBase(testbed, number, uart);
 }
 

@@ -25,7 +25,8 @@ QString AddPciFunction(const TPortTestbed& testbed, const QString& parent, const
 // ttySn below the PCI function at function's sysfs path, through the serial
 // core's port devices ("0000:03:00.0:0", "0000:03:00.0:0.0") as from
 // Linux 6.3. Returns the tty's sysfs path.
-QString AddPortThroughSerialBase(TPortTestbed& testbed, int number, const QString& function, int uartType = 4);
+QString AddPortThroughSerialBase(TPortTestbed& testbed, int number, const QString& function,
+                                 int uartType = 4);
 
 // ttySn on a USB serial adapter (usb-serial, as an FTDI adapter's ttyUSB0)
 // and on a CDC ACM modem (ttyACM0's layout), both plugged into the USB
