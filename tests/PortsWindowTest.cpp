@@ -593,6 +593,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TSheetCase{"TwoPortsOnA4", "CardBefore63", QLocale::Germany}),
     [](const ::testing::TestParamInfo<TSheetCase>& info) { return std::string(info.param.Name); });
 
+// The sheet judges no port while several devices may be the card, and the
+// card's alone once it is chosen.
+TEST_F(PortsWindowFixture, SheetNamesTheChosenCardsPortsOnly) {
+    PortLayouts::Named("SerialOverLan").Build(testbed);
+    ChooseClock("4X");
+    const TPortsSection unchosen = TSettingsSheet::FromForm(form).PortsSection();
+    EXPECT_TRUE(unchosen.Ports.isEmpty()) << unchosen.Ports.join(u'\n').toStdString();
+    ASSERT_FALSE(unchosen.Lead.isEmpty());
+    EXPECT_TRUE(unchosen.Lead.front().startsWith(QStringLiteral("2 PCI devices have serial ports")))
+        << unchosen.Lead.front().toStdString();
+    EXPECT_TRUE(unchosen.Lead.join(u' ').contains(QStringLiteral("setserial /dev/ttySN baud_base 460800")));
+    TPortsForm* window = Open();
+    ChooseCard(window);
+    const TPortsSection chosen = TSettingsSheet::FromForm(form).PortsSection();
+    ASSERT_EQ(chosen.Ports.size(), 2) << chosen.Ports.join(u'\n').toStdString();
+    EXPECT_TRUE(chosen.Ports[0].startsWith(QStringLiteral("/dev/ttyS4 (0000:03:00.0)")));
+    EXPECT_TRUE(chosen.Ports[1].startsWith(QStringLiteral("/dev/ttyS5 (0000:03:00.0)")));
+}
+
 // The window tells of Debian's setserial boot configuration that would
 // undo Keep after restart at the next start.
 TEST_F(PortsWindowFixture, SetserialBootConfigurationThatUndoesTheRuleIsTold) {
