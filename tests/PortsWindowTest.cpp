@@ -568,10 +568,19 @@ TEST_P(PortsSheet, NamesEveryPortOrCountsTheRestInsideTheMargins) {
         EXPECT_TRUE(inside.contains(word.Box)) << word.Text.toStdString() << " at " << word.Box.top() << ", "
                                                << word.Box.left() << " of " << paper.height();
     const QString text = PdfFile::Text(path).simplified();
+    // A port is named whole: on a line of its own with the command, or in
+    // short in the columns, whose lead gives the command once.
+    const auto namedWhole = [&text](const QString& node) {
+        return text.contains(
+                   QStringLiteral("%1 (0000:03:00.0): Linux uses 115,200, differs. setserial %1 baud_base "
+                                  "460800")
+                       .arg(node)) ||
+               (text.contains(QStringLiteral("%1: 115,200, differs").arg(node)) &&
+                text.contains(QStringLiteral("setserial /dev/ttySN baud_base 460800")));
+    };
     int named = 0;
     for (const QString& node : layout.CardNodes)
-        if (text.contains(QStringLiteral("setserial %1 baud_base 460800").arg(node)))
-            ++named;
+        named += namedWhole(node);
     EXPECT_GT(named, 0) << text.toStdString();
     if (named < layout.CardNodes.size()) {
         EXPECT_TRUE(text.contains(
@@ -582,7 +591,7 @@ TEST_P(PortsSheet, NamesEveryPortOrCountsTheRestInsideTheMargins) {
     }
     // The ports named are the first ones, in the kernel's order.
     for (int i = 0; i < named; ++i)
-        EXPECT_TRUE(text.contains(QStringLiteral("setserial %1 baud_base").arg(layout.CardNodes[i])));
+        EXPECT_TRUE(namedWhole(layout.CardNodes[i])) << layout.CardNodes[i].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -105,6 +105,14 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
             section.Ports << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
                                  .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
                                       Verdict(port, *needed), PortCommands::Setserial(port.Device, *needed));
+    section.ShortLead << QStringLiteral("At %1 the card's ports (%2) need a baud base of %3 (as root: %4):")
+                             .arg(clockSetting, choice.Card()->Slot, rate,
+                                  PortCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
+    for (const TCardPort& port : choice.Ports())
+        section.ShortPorts << (port.HasUart() ? QStringLiteral("%1: %2, %3")
+                                                    .arg(port.Device, PortVerdict::Rate(port.BaudBase),
+                                                         Verdict(port, *needed))
+                                              : QStringLiteral("%1: no UART").arg(port.Device));
     section.Notes =
         SetserialBoot::Conflicts(choice.Ports(), SetserialBoot::Read(), *needed, SetserialBoot::ConfigFile());
     return section;

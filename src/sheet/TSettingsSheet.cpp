@@ -14,6 +14,7 @@
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -52,6 +53,30 @@ int DrawWrapped(QPainter& painter, const QRect& rect, const QString& text) {
     QRect used;
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
     return used.height();
+}
+
+// The height that lines take wrapped to width in the painter's font.
+int HeightOf(QPainter& painter, int width, const QStringList& lines) {
+    int height = 0;
+    for (const QString& line : lines)
+        height += painter
+                      .boundingRect(QRect(0, 0, width, 1 << 20),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line)
+                      .height();
+    return height;
+}
+
+// Draws lines one below the other from rect's top, each whole or, where it
+// would cross rect's bottom, not at all and none after it; returns the
+// height drawn.
+int DrawLines(QPainter& painter, const QRect& rect, const QStringList& lines) {
+    int height = 0;
+    for (const QString& line : lines) {
+        if (height + HeightOf(painter, rect.width(), {line}) > rect.height())
+            break;
+        height += DrawWrapped(painter, rect.adjusted(0, height, 0, 0), line);
+    }
+    return height;
 }
 
 } // namespace
@@ -218,43 +243,46 @@ int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, in
     int height = DrawWrapped(painter, room, QStringLiteral("Serial ports in Linux"));
     height += layout.Millimetres(1);
     painter.setFont(SheetFont(painter, 8));
-    const auto heightOf = [&](const QString& line) {
-        return painter
-            .boundingRect(QRect(0, 0, width, room.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                          line)
-            .height();
-    };
-    const auto total = [&](const QStringList& lines) {
-        int sum = 0;
-        for (const QString& line : lines)
-            sum += heightOf(line);
-        return sum;
-    };
-    // As many port lines as the page holds whole, with the line that tells
-    // of the rest where some do not fit.
-    const int fixed = total(m_ports.Lead) + total(m_ports.Notes);
-    int shown = int(m_ports.Ports.size());
-    QString more;
-    if (height + fixed + total(m_ports.Ports) > room.height()) {
-        int used = height + fixed;
-        shown = 0;
-        while (shown < m_ports.Ports.size() &&
-               used + heightOf(m_ports.Ports[shown]) +
-                       heightOf(PortsText::MorePorts(int(m_ports.Ports.size()) - shown - 1)) <=
-                   room.height())
-            used += heightOf(m_ports.Ports[shown++]);
-        more = PortsText::MorePorts(int(m_ports.Ports.size()) - shown);
+    const QRect rest = room.adjusted(0, height, 0, 0);
+    if (HeightOf(painter, width, m_ports.Lead + m_ports.Ports + m_ports.Notes) <= rest.height()) {
+        places.PortLinesShown = int(m_ports.Ports.size());
+        return height + DrawLines(painter, rest, m_ports.Lead + m_ports.Ports + m_ports.Notes);
     }
-    QStringList lines = m_ports.Lead + m_ports.Ports.mid(0, shown);
-    if (!more.isEmpty())
-        lines << more;
-    lines += m_ports.Notes;
-    for (const QString& line : lines) {
-        // A line that would cross the page's margin is left out whole.
-        if (height + heightOf(line) > room.height())
-            break;
-        height += DrawWrapped(painter, room.adjusted(0, height, 0, 0), line);
+    return height + PaintShortPorts(painter, layout, rest, places);
+}
+
+// The ports in short, in columns down and then across, as many as the room
+// holds with the line that tells of the rest.
+int TSettingsSheet::PaintShortPorts(QPainter& painter, const TSheetLayout& layout, const QRect& room,
+                                    TPlaces& places) const {
+    const QFontMetrics metrics = painter.fontMetrics();
+    int columnWidth = 1;
+    for (const QString& entry : m_ports.ShortPorts)
+        columnWidth = std::max(columnWidth, metrics.horizontalAdvance(entry) + layout.Millimetres(4));
+    const int columns = std::max(1, room.width() / columnWidth);
+    const int count = int(m_ports.ShortPorts.size());
+    const int rowHeight =
+        std::max(metrics.lineSpacing(), HeightOf(painter, room.width(), {m_ports.ShortPorts.value(0)}));
+    const int free = room.height() - HeightOf(painter, room.width(), m_ports.ShortLead) -
+                     HeightOf(painter, room.width(), m_ports.Notes);
+    int rows = (count + columns - 1) / columns;
+    int shown = count;
+    if (rows * rowHeight > free) {
+        // The line that counts the ports left out takes its room first.
+        const int more = HeightOf(painter, room.width(), {PortsText::MorePorts(count)});
+        rows = std::max(0, (free - more) / rowHeight);
+        shown = std::min(count, rows * columns);
     }
+    int height = DrawLines(painter, room, m_ports.ShortLead);
+    for (int i = 0; i < shown; ++i)
+        painter.drawText(QPoint(room.left() + i / rows * columnWidth,
+                                room.top() + height + i % rows * rowHeight + metrics.ascent()),
+                         m_ports.ShortPorts[i]);
+    height += rows * rowHeight;
+    QStringList after = m_ports.Notes;
+    if (shown < count)
+        after.prepend(PortsText::MorePorts(count - shown));
+    height += DrawLines(painter, room.adjusted(0, height, 0, 0), after);
     places.PortLinesShown = shown;
     return height;
 }

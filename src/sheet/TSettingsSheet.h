@@ -42,7 +42,7 @@ public:
         std::vector<QList<QRect>> Jumpers; // per option, left to right
         int End = 0;                       // below the table's last line
         QRect Ports;                       // the serial ports' section, below the table
-        int PortLinesShown = 0;            // of PortsSection().Ports; a line tells of the rest
+        int PortLinesShown = 0;            // ports named; a line tells of the rest
     };
     // Paints the sheet on a page whose printable area the painter's origin
     // starts; dpi is the device's resolution.
@@ -68,6 +68,7 @@ private:
     // Paints the ports' section from top down to the page's printable bottom,
     // whole lines only; returns its height.
     int PaintPorts(QPainter& painter, const TSheetLayout& layout, int top, TPlaces& places) const;
+    int PaintShortPorts(QPainter& painter, const TSheetLayout& layout, const QRect& room, TPlaces& places) const;
     static void PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number);
 
     QString m_title;
