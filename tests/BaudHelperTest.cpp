@@ -899,6 +899,22 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
 }
 
+// A rule of the card's slot as the helper wrote them before it matched the
+// card's IDs, by the slot alone: keep puts the card's rule in its place,
+// forget takes it away.
+TEST_F(BaudHelperTest, RuleOfTheSlotAloneGivesWayToTheCardsRule) {
+    const QByteArray slotAlone = "ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"" + CardSlot.toUtf8() +
+                                 "\", RUN+=\"/usr/libexec/pci-card-settings/pci-card-settings-baud-base now "
+                                 "/dev/%k 460800\"\n";
+    WriteFile(RuleFile, Header + slotAlone + OwnFileOfAnotherSlot().mid(Header.size()));
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' +
+                                      RuleFor(QStringLiteral("0000:07:00.0"), 460800) + '\n');
+    WriteFile(RuleFile, Header + slotAlone);
+    ASSERT_TRUE(Succeeds(ForgetCard));
+    EXPECT_TRUE(FolderContents().isEmpty());
+}
+
 TEST_F(BaudHelperTest, ForgetWithoutTheCardsRuleChangesNothing) {
     const THelperRun withoutFile = RunHelper(ForgetCard);
     EXPECT_EQ(withoutFile.ExitCode, 0);
