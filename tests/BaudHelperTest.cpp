@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -877,7 +878,8 @@ TEST_F(BaudHelperTest, TwoKeepsAtOnceKeepBothRules) {
 }
 
 // The file that the window's typed instructions tell the administrator to
-// write is one that keep and forget go on from.
+// write, taken from the instructions as they stand, is one that keep and
+// forget go on from.
 TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort card;
     card.Device = CardPort;
@@ -887,14 +889,18 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort otherCard = card;
     otherCard.Device = QStringLiteral("/dev/ttyS8");
     otherCard.Slot = QStringLiteral("0000:07:00.0");
-    const QString byHand = PortCommands::RuleFileText({card, otherCard}, 115200);
-    const QStringList byHandLines = byHand.split(QLatin1Char('\n'));
-    ASSERT_EQ(byHandLines.size(), 4);
-    WriteFile(RuleFile, byHand.toUtf8());
+    const QStringList instructions = PortCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
+    const auto where = std::find_if(instructions.begin(), instructions.end(), [](const QString& line) {
+        return line.contains(PortCommands::RuleFile());
+    });
+    ASSERT_NE(where, instructions.end());
+    const QStringList byHand(where + 1, instructions.end());
+    ASSERT_EQ(byHand.size(), 3) << instructions.join(QLatin1Char('\n')).toStdString();
+    WriteFile(RuleFile, byHand.join(QLatin1Char('\n')).toUtf8() + '\n');
     ASSERT_TRUE(Succeeds(KeepCardPort));
     EXPECT_EQ(m_testbed.BaudBase(4), 460800);
     // The card's rule in its place, the other card's as it was typed.
-    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' + byHandLines[2].toUtf8() + '\n');
+    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' + byHand[2].toUtf8() + '\n');
     ASSERT_TRUE(Succeeds({QStringLiteral("forget"), otherCard.Slot}));
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
 }
