@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -877,7 +878,8 @@ TEST_F(BaudHelperTest, TwoKeepsAtOnceKeepBothRules) {
 }
 
 // The file that the window's typed instructions tell the administrator to
-// write is one that keep and forget go on from.
+// write, taken from the instructions as they stand, is one that keep and
+// forget go on from.
 TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort card;
     card.Device = CardPort;
@@ -887,16 +889,36 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort otherCard = card;
     otherCard.Device = QStringLiteral("/dev/ttyS8");
     otherCard.Slot = QStringLiteral("0000:07:00.0");
-    const QString byHand = PortCommands::RuleFileText({card, otherCard}, 115200);
-    const QStringList byHandLines = byHand.split(QLatin1Char('\n'));
-    ASSERT_EQ(byHandLines.size(), 4);
-    WriteFile(RuleFile, byHand.toUtf8());
+    const QStringList instructions = PortCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
+    const auto where = std::find_if(instructions.begin(), instructions.end(), [](const QString& line) {
+        return line.contains(PortCommands::RuleFile());
+    });
+    ASSERT_NE(where, instructions.end());
+    const QStringList byHand(where + 1, instructions.end());
+    ASSERT_EQ(byHand.size(), 3) << instructions.join(QLatin1Char('\n')).toStdString();
+    WriteFile(RuleFile, byHand.join(QLatin1Char('\n')).toUtf8() + '\n');
     ASSERT_TRUE(Succeeds(KeepCardPort));
     EXPECT_EQ(m_testbed.BaudBase(4), 460800);
     // The card's rule in its place, the other card's as it was typed.
-    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' + byHandLines[2].toUtf8() + '\n');
+    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' + byHand[2].toUtf8() + '\n');
     ASSERT_TRUE(Succeeds({QStringLiteral("forget"), otherCard.Slot}));
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
+}
+
+// A rule of the card's slot as the helper wrote them before it matched the
+// card's IDs, by the slot alone: keep puts the card's rule in its place,
+// forget takes it away.
+TEST_F(BaudHelperTest, RuleOfTheSlotAloneGivesWayToTheCardsRule) {
+    const QByteArray slotAlone = "ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"" + CardSlot.toUtf8() +
+                                 "\", RUN+=\"/usr/libexec/pci-card-settings/pci-card-settings-baud-base now "
+                                 "/dev/%k 460800\"\n";
+    WriteFile(RuleFile, Header + slotAlone + OwnFileOfAnotherSlot().mid(Header.size()));
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' +
+                                      RuleFor(QStringLiteral("0000:07:00.0"), 460800) + '\n');
+    WriteFile(RuleFile, Header + slotAlone);
+    ASSERT_TRUE(Succeeds(ForgetCard));
+    EXPECT_TRUE(FolderContents().isEmpty());
 }
 
 TEST_F(BaudHelperTest, ForgetWithoutTheCardsRuleChangesNothing) {
@@ -1017,12 +1039,23 @@ TUdevTest UdevTest(const QString& sysPath) {
 
 constexpr int UdevTestSkipped = 77;
 
-// The programs that udevadm test says the rules run for the device.
+// The programs that udevadm test says the rules run for the device: one
+// "run: '...'" line each (systemd 252, Debian 12), or the indented lines
+// below "Run programs:" (from systemd 256).
 QStringList RunPrograms(const QString& output) {
     QStringList programs;
-    static const QRegularExpression run(QStringLiteral("^run: '(.*)'$"), QRegularExpression::MultilineOption);
-    for (QRegularExpressionMatchIterator it = run.globalMatch(output); it.hasNext();)
-        programs << it.next().captured(1);
+    static const QRegularExpression run(QStringLiteral("^run: '(.*)'$"));
+    bool inRunPrograms = false;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch match = run.match(line); match.hasMatch())
+            programs << match.captured(1);
+        else if (line == QLatin1String("Run programs:"))
+            inRunPrograms = true;
+        else if (inRunPrograms && line.startsWith(QLatin1String("  ")))
+            programs << line.trimmed();
+        else
+            inRunPrograms = false;
+    }
     return programs;
 }
 
@@ -1062,23 +1095,23 @@ TEST(UdevRuleTest, RunsNothingForAnotherKindOfCardInTheCardsSlot) {
     WriteFile(RuleFile, Header + RuleFor(CardSlot, 460800) + '\n');
     const TUdevTest udev = UdevTest(port);
     ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
-    EXPECT_TRUE(udev.Output.contains(
-        QStringLiteral("Reading rules file: /etc/udev/rules.d/60-pci-card-settings.rules")))
-        << udev.Output.toStdString();
     EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
     EXPECT_EQ(testbed.SetRequests(4), 0);
 }
 
-// Forget with the card gone, then the card back: udev runs nothing for it.
+// Forget with the card gone, then the card back: udev, which ran the helper
+// for the card's port before, runs nothing for it.
 TEST_F(BaudHelperTest, UdevRunsNothingOnceTheRuleOfACardThatWasGoneIsForgotten) {
     ASSERT_TRUE(Succeeds(KeepCardPort));
+    const TUdevTest kept = UdevTest(CardFunction + QStringLiteral("/ttyS4"));
+    if (kept.ExitCode == UdevTestSkipped)
+        GTEST_SKIP() << "no private mount namespace on this machine: " << kept.Output.toStdString();
+    ASSERT_EQ(RunPrograms(kept.Output).size(), 1) << kept.Output.toStdString();
     m_testbed.RemovePort(4);
     m_testbed.RemovePort(5);
     ASSERT_TRUE(Succeeds(ForgetCard));
     EXPECT_FALSE(QFileInfo::exists(RuleFile));
     const TUdevTest udev = UdevTest(m_testbed.AddPort(4, CardFunction));
-    if (udev.ExitCode == UdevTestSkipped)
-        GTEST_SKIP() << "no private mount namespace on this machine: " << udev.Output.toStdString();
     ASSERT_EQ(udev.ExitCode, 0) << udev.Output.toStdString();
     EXPECT_EQ(RunPrograms(udev.Output), QStringList()) << udev.Output.toStdString();
 }

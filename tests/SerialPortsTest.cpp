@@ -146,7 +146,8 @@ TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:03:00.0\"")), 1);
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:04:00.0\"")), 1);
     EXPECT_TRUE(text.contains(PortCommands::RuleFile()));
-    EXPECT_TRUE(text.contains(QStringLiteral("  ") + PortCommands::Header() + QStringLiteral("\n  ACTION==")))
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n') +
+                              PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).chopped(1)))
         << text.toStdString();
 }
 

@@ -47,11 +47,10 @@ QString ByHand(const std::vector<TCardPort>& ports, int baudBase) {
     QStringList lines{QStringLiteral("As root, now:")};
     for (const TCardPort& port : ports)
         lines << QStringLiteral("  ") + Setserial(port.Device, baudBase);
-    lines << QStringLiteral("And for every start, the file %1 with these lines, the first as it stands:")
-                 .arg(RuleFile());
-    for (const QString& line : RuleFileText(ports, baudBase).split(u'\n', Qt::SkipEmptyParts))
-        lines << QStringLiteral("  ") + line;
-    return lines.join(u'\n');
+    // The file's lines stand as they are, from their first column: the
+    // helper takes the file for its own by its exact first line.
+    lines << QStringLiteral("And for every start, the file %1 with these lines:").arg(RuleFile());
+    return lines.join(u'\n') + u'\n' + RuleFileText(ports, baudBase).chopped(1);
 }
 
 } // namespace PortCommands

@@ -24,7 +24,8 @@ QString Setserial(const QString& device, int baudBase);
 QString UdevRule(const TCardPort& port, int baudBase);
 // The whole rule file for the cards of ports: the header and one rule per slot.
 QString RuleFileText(const std::vector<TCardPort>& ports, int baudBase);
-// For every port, its setserial line, then the rule file and where it goes.
+// For every port, its setserial line, then where the rule file goes and,
+// last, the file's lines as they stand.
 QString ByHand(const std::vector<TCardPort>& ports, int baudBase);
 
 } // namespace PortCommands
