@@ -9,6 +9,7 @@
 #include "platform/TStartFailureGuard.h"
 #include "ports/PortsCommandLine.h"
 #include "ports/PortsCommands.h"
+#include "ports/TCardChoice.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
 #include "template/ProgramIcon.h"
@@ -49,6 +50,7 @@ std::unique_ptr<TApplication> MakeApplication(int& argc, char** argv, const TEnt
 int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv),
                                    TCommandLine::NativeArguments(argc, argv));
+    TCardChoice::Remember(commandLine.CardSlot());
     if (commandLine.Action() == TCommandLine::TAction::WriteSheet)
         return Exit(SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetNativePath(),
                                           commandLine.SheetSettings()));

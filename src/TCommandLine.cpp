@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +36,7 @@ constexpr TQtOption QtOptions[] = {
 
 // Whether the option of this name takes the next argument as its value.
 bool TakesValue(const QByteArray& name) {
-    if (name == "sheet" || name == "set")
+    if (name == "sheet" || name == "set" || name == "card")
         return true;
     for (const TQtOption& qtOption : QtOptions)
         if (name == qtOption.Name)
@@ -71,7 +72,12 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
               QStringLiteral(
                   "Print the card's serial ports as Linux sees them, one line per port with "
                   "tab-separated columns, and exit; needs no display. With --set, also check each "
-                  "port's baud base against the chosen clock setting (exit code 3 when one differs).")) {
+                  "port's baud base against the chosen clock setting (exit code 3 when one differs; "
+                  "exit code 5 when more than one PCI device has serial ports and --card names none).")),
+      m_card(QStringLiteral("card"),
+             QStringLiteral("Take the PCI device at <SLOT> (as --ports lists it, e.g. 0000:03:00.0) for the "
+                            "card, for --ports, --sheet and the Serial Ports window."),
+             QStringLiteral("SLOT")) {
     // Qt's options are single words behind one dash, as in -platform xcb.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setApplicationDescription(
@@ -82,6 +88,7 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
     m_parser.addOption(m_sheet);
     m_parser.addOption(m_set);
     m_parser.addOption(m_ports);
+    m_parser.addOption(m_card);
     AddQtOptions();
     m_action = Decide(arguments);
 }
@@ -175,6 +182,17 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     }
     if (m_parser.isSet(m_sheet) && m_parser.isSet(m_ports)) {
         m_text = UsageError(QStringLiteral("--ports and --sheet cannot be given together."));
+        return TAction::Fail;
+    }
+    if (m_parser.values(m_card).size() > 1) {
+        m_text = UsageError(QStringLiteral("--card may be given only once."));
+        return TAction::Fail;
+    }
+    static const QRegularExpression slot(
+        QStringLiteral("^[0-9a-fA-F]{4,8}:[0-9a-fA-F]{2}:[0-9a-fA-F]{2}\\.[0-7]$"));
+    if (m_parser.isSet(m_card) && !slot.match(CardSlot()).hasMatch()) {
+        m_text = UsageError(
+            QStringLiteral("--card '%1' is no PCI slot such as 0000:03:00.0.").arg(m_parser.value(m_card)));
         return TAction::Fail;
     }
     if (m_parser.isSet(m_sheet))

@@ -46,6 +46,8 @@ public:
     // be text: in SheetPath() bytes that are not UTF-8 have become U+FFFD.
     QByteArray SheetNativePath() const;
     QStringList SheetSettings() const { return m_parser.values(m_set); }
+    // The PCI slot that --card names as the card's; empty when not given.
+    QString CardSlot() const { return m_parser.value(m_card).toLower(); }
     // Qt's platform as chosen with -platform; empty when not chosen there.
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
 
@@ -68,6 +70,7 @@ private:
     const QCommandLineOption m_sheet;
     const QCommandLineOption m_set;
     const QCommandLineOption m_ports;
+    const QCommandLineOption m_card;
     TAction m_action = TAction::Run;
     QString m_text;
 };

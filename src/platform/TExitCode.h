@@ -14,4 +14,7 @@ enum class TExitCode : int {
     PortsDiffer = 3,
     // --ports: Linux lists no serial port of the card.
     NoPorts = 4,
+    // --ports with a clock setting: more than one PCI device has serial
+    // ports and --card names none of them as the card.
+    CardNotChosen = 5,
 };
