@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
 TOwnedWindows::TOwnedWindows(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
 }
@@ -38,6 +40,10 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
         TakeMenuBarFont(widget);
     else if (event->type() == QEvent::Show && !event->spontaneous() && IsOwned(widget))
         TakeOwnership(widget);
+    else if (event->type() == QEvent::Hide && !event->spontaneous() && IsOwned(widget))
+        RememberPlace(widget);
+    else if (event->type() == QEvent::Move && !event->spontaneous() && widget->isHidden())
+        ForgetPlace(widget);
     else if (event->type() == QEvent::WindowStateChange && widget == m_mainWindow)
         MainWindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     return false;
@@ -46,22 +52,28 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
 void TOwnedWindows::TakeOwnership(QWidget* window) {
     if (m_mainWindow->isMinimized())
         RestoreMainWindow();
-    // A window manager that minimized the window with the main window left
-    // Qt with a minimized state, in which the window would map again.
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     QWindow* handle = window->windowHandle();
     QWindow* owner = m_mainWindow->windowHandle();
-    if (!handle || !owner)
-        return;
-    if (!handle->transientParent())
-        handle->setTransientParent(owner);
-    X11WindowState::SkipTaskbarBeforeMapping(handle);
-    // A dialog only so that Qt names its owner; with minimize and maximize
-    // boxes it is an ordinary window to the window manager.
-    if (window->windowType() == Qt::Dialog && (window->windowFlags() & Qt::WindowMinMaxButtonsHint))
-        BecomeOrdinaryWindow(window);
-    X11WindowState::SetDesktop(handle, X11WindowState::Desktop(owner));
+    if (handle && owner) {
+        ReturnToPlace(window);
+        if (!handle->transientParent())
+            handle->setTransientParent(owner);
+        X11WindowState::OwnerBeforeMapping(handle, owner);
+        X11WindowState::OwnedStatesBeforeMapping(handle);
+        // A dialog only so that Qt names its owner; with minimize and maximize
+        // boxes it is an ordinary window to the window manager.
+        if (window->windowType() == Qt::Dialog && (window->windowFlags() & Qt::WindowMinMaxButtonsHint))
+            BecomeOrdinaryWindow(window);
+        X11WindowState::SetDesktop(handle, X11WindowState::Desktop(owner));
+    }
+    // A window manager that minimized the window with the main window left
+    // Qt with a minimized state, in which the window would map again. Qt
+    // maps the window the moment that state is cleared, before its own show
+    // writes the hints: so it is cleared only once they are on the window,
+    // which the window manager, having dropped the window's states when it
+    // was hidden, reads as it maps it.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
 // Window managers give a dialog of the active program the focus when it
@@ -90,6 +102,30 @@ void TOwnedWindows::TakeMenuBarFont(QWidget* menu) const {
     const QWidget* bar = mainWindow ? mainWindow->menuWidget() : nullptr;
     if (bar && !menu->testAttribute(Qt::WA_SetFont))
         menu->setFont(bar->font());
+}
+
+// Some window managers (mutter) put a window that the program hides back
+// where its frame stood, not the window itself: shown again, it would climb
+// by its title bar each time. The program puts it back where it was; a
+// place the program gives the hidden window itself stands.
+void TOwnedWindows::RememberPlace(QWidget* window) {
+    ForgetPlace(window);
+    m_places.push_back({window, window->geometry().topLeft()});
+}
+
+void TOwnedWindows::ForgetPlace(const QWidget* window) {
+    std::erase_if(m_places, [window](const THiddenPlace& place) { return !place.Window || place.Window == window; });
+}
+
+void TOwnedWindows::ReturnToPlace(QWidget* window) {
+    const auto found = std::find_if(m_places.begin(), m_places.end(),
+                                    [window](const THiddenPlace& place) { return place.Window == window; });
+    if (found == m_places.end())
+        return;
+    const QPoint place = found->Position;
+    m_places.erase(found);
+    if (window->geometry().topLeft() != place)
+        window->setGeometry(QRect(place, window->size()));
 }
 
 void TOwnedWindows::RestoreMainWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +33,9 @@ private:
     void TakeOwnership(QWidget* window);
     static void BecomeOrdinaryWindow(QWidget* window);
     void TakeMenuBarFont(QWidget* menu) const;
+    void RememberPlace(QWidget* window);
+    void ForgetPlace(const QWidget* window);
+    void ReturnToPlace(QWidget* window);
     void RestoreMainWindow();
     void MainWindowStateChanged(Qt::WindowStates old);
     void HideWithMainWindow();
@@ -40,4 +44,10 @@ private:
     QPointer<QWidget> m_mainWindow;
     // The windows hidden while the main window is minimized.
     std::vector<QPointer<QWidget>> m_hidden;
+    // Where each hidden window stood: the position of its client area.
+    struct THiddenPlace {
+        QPointer<QWidget> Window;
+        QPoint Position;
+    };
+    std::vector<THiddenPlace> m_places;
 };

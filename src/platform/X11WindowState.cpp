@@ -55,19 +55,32 @@ bool Available() {
     return Connection() != nullptr;
 }
 
-void SkipTaskbarBeforeMapping(QWindow* window) {
+void OwnedStatesBeforeMapping(QWindow* window) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window)
         return;
     const xcb_atom_t netWmState = Atom(connection, "_NET_WM_STATE");
     std::vector<xcb_atom_t> states = AtomList(connection, xcb_window_t(window->winId()), netWmState);
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    std::vector<const char*> owned{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+    if (window->flags() & Qt::WindowStaysOnTopHint)
+        owned.insert(owned.end(), {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STAYS_ON_TOP"});
+    for (const char* name : owned) {
         const xcb_atom_t state = Atom(connection, name);
         if (std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), netWmState,
                         XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+void OwnerBeforeMapping(QWindow* window, const QWindow* owner) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window || !owner)
+        return;
+    const auto ownerId = xcb_window_t(owner->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(connection);
 }
 
@@ -79,6 +92,33 @@ void OrdinaryTypeBeforeMapping(QWindow* window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
                         Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &normal);
     xcb_flush(connection);
+}
+
+std::optional<QMargins> FrameExtents(const QWindow* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window)
+        return std::nullopt;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, xcb_window_t(window->winId()), Atom(connection, "_NET_FRAME_EXTENTS"),
+                         XCB_ATOM_CARDINAL, 0, 4);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
+        return std::nullopt;
+    const auto* extents = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](uint32_t pixels) { return qRound(qreal(pixels) / ratio); };
+    // Left, right, top, bottom.
+    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3]));
+}
+
+bool IsFrameExtentsChange(const void* event, unsigned long window) {
+    xcb_connection_t* connection = Connection();
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if (!connection || !window || (generic->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
+    return notify->window == xcb_window_t(window) && notify->atom == Atom(connection, "_NET_FRAME_EXTENTS");
 }
 
 int Desktop(const QWindow* window) {
