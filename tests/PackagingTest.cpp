@@ -211,10 +211,11 @@ void ExpectRunsLikeTheBuildTree(const QString& program, const QString& desktopFi
     const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(running);
     EXPECT_TRUE(ProgramOnScreen::FindBoard(mainWindow))
         << "the photograph is not where the board image belongs";
-    EXPECT_EQ(RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("WM_CLASS")})
-                  .trimmed()
-                  .toStdString(),
-              QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(windowClass).toStdString());
+    EXPECT_EQ(
+        RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("WM_CLASS")})
+            .trimmed()
+            .toStdString(),
+        QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(windowClass).toStdString());
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
     EXPECT_EQ(running.WaitForExit(60000), 0) << running.ErrorOutput().constData();
 }
@@ -436,8 +437,8 @@ TEST_F(DebPackageTest, ProgramInThePackageIsStripped) {
 
 TEST_F(DebPackageTest, ProgramFromThePackageRunsOnTheRealDisplay) {
     const QString program = UnpackedProgram();
-    ExpectRunsLikeTheBuildTree(program, BuildPath(QStringLiteral("package-test/unpacked/usr/share/applications/")) +
-                                            DesktopFile);
+    ExpectRunsLikeTheBuildTree(
+        program, BuildPath(QStringLiteral("package-test/unpacked/usr/share/applications/")) + DesktopFile);
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "platform/X11WindowState.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
-#include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -108,7 +108,8 @@ void TForm::KeepFrameInWorkArea() {
     if (m_keepFrameInWorkArea)
         return;
     m_keepFrameInWorkArea = true;
-    connect(new TFrameExtentsWatch(this), &TFrameExtentsWatch::FrameChanged, this, [this] { FitAfterRestore(true); });
+    connect(new TFrameExtentsWatch(this), &TFrameExtentsWatch::FrameChanged, this,
+            [this] { FitAfterRestore(true); });
     for (QScreen* each : QGuiApplication::screens())
         connect(each, &QScreen::availableGeometryChanged, this, [this] { FitFrameToWorkArea(); });
 }
@@ -180,7 +181,8 @@ void TForm::changeEvent(QEvent* event) {
         } else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) {
             m_fitAfterRestore = true;
             m_lastFitRequest = QRect();
-            QMetaObject::invokeMethod(this, [this] { FitAfterRestore(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { FitAfterRestore(false); }, Qt::QueuedConnection);
         }
     }
     QMainWindow::changeEvent(event);

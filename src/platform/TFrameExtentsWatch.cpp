@@ -16,7 +16,7 @@ TFrameExtentsWatch::~TFrameExtentsWatch() {
 
 bool TFrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (m_window && eventType == "xcb_generic_event_t" &&
-        X11WindowState::IsFrameExtentsChange(message, m_window->internalWinId()))
+        X11WindowState::IsPropertyChange(message, m_window->internalWinId(), "_NET_FRAME_EXTENTS"))
         QMetaObject::invokeMethod(this, &TFrameExtentsWatch::FrameChanged, Qt::QueuedConnection);
     return false;
 }

@@ -14,6 +14,13 @@
 
 TOwnedWindows::TOwnedWindows(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
+    if (X11WindowState::Available())
+        qApp->installNativeEventFilter(this);
+}
+
+TOwnedWindows::~TOwnedWindows() {
+    if (qApp)
+        qApp->removeNativeEventFilter(this);
 }
 
 bool TOwnedWindows::IsOwned(const QWidget* widget) const {
@@ -42,7 +49,7 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
         TakeOwnership(widget);
     else if (event->type() == QEvent::Hide && !event->spontaneous() && IsOwned(widget))
         RememberPlace(widget);
-    else if (event->type() == QEvent::Move && !event->spontaneous() && widget->isHidden())
+    else if (event->type() == QEvent::Move && !event->spontaneous() && IsOwned(widget))
         ForgetPlace(widget);
     else if (event->type() == QEvent::WindowStateChange && widget == m_mainWindow)
         MainWindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
@@ -114,7 +121,8 @@ void TOwnedWindows::RememberPlace(QWidget* window) {
 }
 
 void TOwnedWindows::ForgetPlace(const QWidget* window) {
-    std::erase_if(m_places, [window](const THiddenPlace& place) { return !place.Window || place.Window == window; });
+    std::erase_if(m_places,
+                  [window](const THiddenPlace& place) { return !place.Window || place.Window == window; });
 }
 
 void TOwnedWindows::ReturnToPlace(QWidget* window) {
@@ -143,6 +151,8 @@ void TOwnedWindows::MainWindowStateChanged(Qt::WindowStates old) {
 }
 
 void TOwnedWindows::HideWithMainWindow() {
+    // Minimized again before the window manager let them go: still hidden.
+    m_hidden = std::exchange(m_withdrawing, {});
     for (QWidget* window : QApplication::topLevelWidgets()) {
         // A modal dialog ends its own event loop when hidden; the window
         // managers minimize it with the window that it is transient for.
@@ -153,9 +163,76 @@ void TOwnedWindows::HideWithMainWindow() {
     }
 }
 
+// A window manager that has yet to handle the hiding of a window would take
+// it for still managed when it is shown again, then let it go with the
+// states written for the new map and take it back without them. So a window
+// is shown again only once the window manager has let it go.
 void TOwnedWindows::ShowWithMainWindow() {
-    const std::vector<QPointer<QWidget>> hidden = std::exchange(m_hidden, {});
-    for (const QPointer<QWidget>& window : hidden)
+    m_withdrawing.insert(m_withdrawing.end(), m_hidden.begin(), m_hidden.end());
+    m_hidden.clear();
+    ShowWithdrawn();
+}
+
+void TOwnedWindows::ShowWithdrawn() {
+    if (m_mainWindow->isMinimized())
+        return;
+    std::vector<QPointer<QWidget>> shown;
+    std::erase_if(m_withdrawing, [&shown](const QPointer<QWidget>& window) {
+        if (window && !X11WindowState::Withdrawn(window->windowHandle()))
+            return false;
+        shown.push_back(window);
+        return true;
+    });
+    for (const QPointer<QWidget>& window : shown)
         if (window)
-            window->show();
+            ShowWithoutFocus(window);
+}
+
+// The main window, just restored, keeps the focus. A window manager that
+// denies a window the focus that it asked for marks it as demanding
+// attention, which puts it in some task bars (icewm) and below the focused
+// window (mutter): the window asks for none.
+void TOwnedWindows::ShowWithoutFocus(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
+        window->show();
+        return;
+    }
+    // The property by which Qt's X11 backend gives a window no time of the
+    // user's last action when it shows it; the time written before is the
+    // one that a window mapped on clearing its minimized state would carry.
+    static constexpr char withoutActivating[] = "_q_showWithoutActivating";
+    const QVariant before = handle->property(withoutActivating);
+    handle->setProperty(withoutActivating, true);
+    X11WindowState::NoFocusBeforeMapping(handle);
+    window->show();
+    handle->setProperty(withoutActivating, before);
+}
+
+// Window managers take the hints of a window as they map it; one still busy
+// letting it go from its last showing may drop them meanwhile (openbox,
+// mutter), one that denies it the focus marks it as demanding attention
+// all the same (icewm). Once the window is mapped, the program asks for
+// what it lacks.
+void TOwnedWindows::WindowMapped(const QPointer<QWidget>& window) {
+    if (window && window->isVisible() && IsOwned(window))
+        X11WindowState::AskForOwnedStates(window->windowHandle());
+}
+
+bool TOwnedWindows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !m_mainWindow)
+        return false;
+    if (const WId mapped = X11WindowState::MappedWindow(message))
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->internalWinId() == mapped)
+                QMetaObject::invokeMethod(
+                    this, [this, owned = QPointer<QWidget>(window)] { WindowMapped(owned); },
+                    Qt::QueuedConnection);
+    const bool told =
+        std::any_of(m_withdrawing.begin(), m_withdrawing.end(), [message](const QPointer<QWidget>& window) {
+            return window && X11WindowState::IsPropertyChange(message, window->internalWinId(), "WM_STATE");
+        });
+    if (told)
+        QMetaObject::invokeMethod(this, &TOwnedWindows::ShowWithdrawn, Qt::QueuedConnection);
+    return false;
 }

@@ -20,6 +20,20 @@ bool Available();
 // finds there when it maps the window.
 void OwnedStatesBeforeMapping(QWindow* window);
 
+// Asks the window manager not to give the window the focus when it maps
+// it: the time of the user's last action in it is 0 (_NET_WM_USER_TIME,
+// on the window that Qt keeps it on).
+void NoFocusBeforeMapping(QWindow* window);
+
+// Asks the window manager, for a mapped window, for the states that
+// OwnedStatesBeforeMapping writes where the window lacks them, and to take
+// "demands attention" off it.
+void AskForOwnedStates(QWindow* window);
+
+// The window that the event, an xcb_generic_event_t, tells was mapped; 0
+// for any other event.
+unsigned long MappedWindow(const void* event);
+
 // Names owner as the window's owner (WM_TRANSIENT_FOR) on a window that is
 // not mapped yet. Qt writes it itself only when it shows the window.
 void OwnerBeforeMapping(QWindow* window, const QWindow* owner);
@@ -34,9 +48,14 @@ void OrdinaryTypeBeforeMapping(QWindow* window);
 // none where it wrote none.
 std::optional<QMargins> FrameExtents(const QWindow* window);
 
-// Whether the event, an xcb_generic_event_t, tells that the window manager
-// wrote a new _NET_FRAME_EXTENTS on the window.
-bool IsFrameExtentsChange(const void* event, unsigned long window);
+// Whether the event, an xcb_generic_event_t, tells that the property of
+// that name changed on the window.
+bool IsPropertyChange(const void* event, unsigned long window, const char* property);
+
+// Whether the window manager has let the window go (its WM_STATE is gone or
+// says withdrawn), as it does a while after the program hid it. Until
+// then, it may yet drop the states written for the window's next map.
+bool Withdrawn(const QWindow* window);
 
 // The workspace (_NET_WM_DESKTOP) that the window manager shows the window
 // on, or -1 when none is set or the window is on every workspace.
