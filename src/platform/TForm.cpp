@@ -212,8 +212,8 @@ void TForm::GeometryReported() {
 // last the frame of a restored window. Until the window has a place other
 // than its maximized one, that place and frame would pass for fitted; each
 // place and frame that the window manager reports meanwhile is fitted in
-// turn, until one fits. A window manager that answers the same request twice with
-// another place has the last word.
+// turn, until one fits. A window manager that answers the same request
+// twice with another place has the last word.
 void TForm::FitAfterRestore(bool reported) {
     if (!m_fitAfterRestore)
         return;

@@ -212,8 +212,8 @@ void TOwnedWindows::ShowWithoutFocus(QWidget* window) {
 // Window managers take the hints of a window as they map it; one still busy
 // letting it go from its last showing may drop them meanwhile (openbox,
 // mutter), one that denies it the focus marks it as demanding attention
-// all the same (icewm). Once the window is mapped, the program asks for
-// what it lacks.
+// all the same (icewm). Once the window is mapped, the program asks for its
+// states again.
 void TOwnedWindows::WindowMapped(const QPointer<QWidget>& window) {
     if (window && window->isVisible() && IsOwned(window))
         X11WindowState::AskForOwnedStates(window->windowHandle());

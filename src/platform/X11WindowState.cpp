@@ -115,16 +115,11 @@ void AskForOwnedStates(QWindow* window) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window)
         return;
-    const std::vector<xcb_atom_t> states =
-        AtomList(connection, xcb_window_t(window->winId()), Atom(connection, "_NET_WM_STATE"));
-    const auto has = [&states, connection](const char* name) {
-        return std::find(states.begin(), states.end(), Atom(connection, name)) != states.end();
-    };
+    // Asked whatever the property lists: it may list what the program wrote
+    // and not what the window manager took.
     for (const char* name : OwnedStates(window))
-        if (!has(name))
-            ChangeState(connection, window, true, name);
-    if (has("_NET_WM_STATE_DEMANDS_ATTENTION"))
-        ChangeState(connection, window, false, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        ChangeState(connection, window, true, name);
+    ChangeState(connection, window, false, "_NET_WM_STATE_DEMANDS_ATTENTION");
     xcb_flush(connection);
 }
 

@@ -26,8 +26,7 @@ void OwnedStatesBeforeMapping(QWindow* window);
 void NoFocusBeforeMapping(QWindow* window);
 
 // Asks the window manager, for a mapped window, for the states that
-// OwnedStatesBeforeMapping writes where the window lacks them, and to take
-// "demands attention" off it.
+// OwnedStatesBeforeMapping writes, and to take "demands attention" off it.
 void AskForOwnedStates(QWindow* window);
 
 // The window that the event, an xcb_generic_event_t, tells was mapped; 0
