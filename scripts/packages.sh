@@ -6,6 +6,9 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-u
     desktop-file-utils appstream dpkg-dev file valgrind poppler-utils groff-base lintian dbus-daemon at-spi2-core python3-pyatspi
     cups-daemon cups-client orca locales umockdev libumockdev-dev polkitd libxml2-utils libglib2.0-bin udev
     xfwm4 xfce4-panel metacity tint2 wmctrl weston qt6-wayland qt6-gtk-platformtheme)
+# The further window managers of the desktop tests, and another program's
+# window for them to stack the program's windows against.
+TEST_PACKAGES+=(icewm mutter xterm)
 # The languages the tests also run in: the print tests compare with the print
 # server's own words in the test's language.
 TEST_LOCALES=(de_DE.UTF-8)

@@ -6,8 +6,10 @@
 # processes. Each MONITOR (WIDTHxHEIGHT+X+Y) becomes a RandR monitor before
 # the window manager starts, as a desktop of several monitors side by side.
 # PRIVATE_DISPLAY_DESKTOP chooses the desktop: openbox (the default), xfce
-# (xfwm4 with xfce4-panel) or metacity (with a tint2 panel); the last two get
-# a D-Bus session bus and a configuration folder of their own.
+# (xfwm4 with xfce4-panel), metacity or mutter (each with a tint2 panel),
+# openbox-tint2 (openbox with a tint2 panel) or icewm (with its own task
+# bar); all but openbox alone get a D-Bus session bus and a configuration
+# folder of their own.
 # Used by scripts/display.sh and by the tests' private displays.
 set -euo pipefail
 
@@ -96,6 +98,18 @@ metacity)
     metacity --no-composite >/dev/null 2>&1 &
     started+=($!)
     ;;
+mutter)
+    mutter --x11 --sm-disable >/dev/null 2>&1 &
+    started+=($!)
+    ;;
+openbox-tint2)
+    openbox >/dev/null 2>&1 &
+    started+=($!)
+    ;;
+icewm)
+    icewm >/dev/null 2>&1 &
+    started+=($!)
+    ;;
 *) fail "unknown desktop: $desktop" ;;
 esac
 wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
@@ -111,10 +125,13 @@ xfce)
     started+=($!)
     wait_for 20 panel_started || fail "xfce4-panel on $DISPLAY did not start"
     ;;
-metacity)
+metacity | mutter | openbox-tint2)
     tint2 >/dev/null 2>&1 &
     started+=($!)
     wait_for 20 panel_started || fail "tint2 on $DISPLAY did not start"
+    ;;
+icewm)
+    wait_for 20 panel_started || fail "the task bar of icewm on $DISPLAY did not start"
     ;;
 esac
 

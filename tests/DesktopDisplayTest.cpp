@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 // The program on real desktops that the test starts itself: a window manager
@@ -102,6 +103,57 @@ QList<int> IconSizes(const QString& window) {
     return sizes;
 }
 
+// Minimized: some window managers (mutter) keep a minimized window mapped
+// and only mark it iconic.
+bool Iconic(const QString& window) {
+    return Property(window, QStringLiteral("WM_STATE")).contains(QStringLiteral("Iconic"));
+}
+
+// A list of windows on the root window, such as _NET_CLIENT_LIST_STACKING
+// (from the bottom up), in xprop's spelling of window ids.
+QStringList RootWindowList(const QString& name) {
+    const QString list =
+        QString::fromLocal8Bit(RealDisplay::Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), name}));
+    return list.section(QLatin1Char('#'), 1).simplified().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+}
+
+// Another program's window for the program's windows to stack against: an
+// xterm, started by the test and gone with it.
+class TOtherProgram {
+public:
+    TOtherProgram() {
+        m_process.start(QStringLiteral("xterm"), {QStringLiteral("-T"), Title, QStringLiteral("-geometry"),
+                                                  QStringLiteral("200x60+0+0")});
+        if (!m_process.waitForStarted())
+            throw std::runtime_error("xterm does not start");
+        if (!QTest::qWaitFor([&] { return !(m_window = Search()).isEmpty(); }, 20000))
+            throw std::runtime_error("xterm shows no window");
+    }
+    ~TOtherProgram() {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    TOtherProgram(const TOtherProgram&) = delete;
+    TOtherProgram& operator=(const TOtherProgram&) = delete;
+
+    QString Window() const { return m_window; }
+
+private:
+    static QString Search() {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(Title)});
+        search.waitForFinished();
+        return QString::fromLocal8Bit(search.readAllStandardOutput())
+            .section(QLatin1Char('\n'), 0, 0)
+            .trimmed();
+    }
+
+    static inline const QString Title = QStringLiteral("Another program");
+    QProcess m_process;
+    QString m_window;
+};
+
 struct TDesktopCase {
     std::string Name;
     TDesktop Desktop;
@@ -140,12 +192,51 @@ protected:
 
     void Minimize() {
         RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), mainWindow});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Mapped(mainWindow); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Mapped(mainWindow) || Iconic(mainWindow); }, 10000));
     }
 
     void Restore() {
         RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), mainWindow});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(mainWindow); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(mainWindow) && !Iconic(mainWindow); }, 10000));
+    }
+
+    // The main window with the help window and the protocol's popup, pinned,
+    // open over it: Start opens the popup, Help, How to use this program the
+    // help window again.
+    void OpenHelpAndPinnedPopup() {
+        mainWindow = program.WaitForWindow(MainTitle);
+        RealDisplay::PressKeys(program.WaitForWindow(HelpTitle), {QStringLiteral("Return")});
+        popup = program.WaitForWindow(PopupTitle, 10000);
+        RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("Return")});
+        help = program.WaitForWindow(HelpTitle, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(help) && Mapped(popup); }, 10000));
+    }
+
+    // Whether the window is back as the program's window that stays on top
+    // left it: owned by the main window, out of the task list and the pager,
+    // above other programs' windows, known to the window manager and in its
+    // place. A window that demands attention is in icewm's task bar all the
+    // same.
+    bool BackAsItLeft(const QString& window, const QString& other, const QPoint& place) {
+        const QString states = Property(window, QStringLiteral("_NET_WM_STATE"));
+        const QStringList stacking = RootWindowList(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+        return Property(window, QStringLiteral("WM_TRANSIENT_FOR")).contains(PlainId(mainWindow)) &&
+               states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")) &&
+               states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER")) &&
+               states.contains(QStringLiteral("_NET_WM_STATE_ABOVE")) &&
+               !states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")) &&
+               RootWindowList(QStringLiteral("_NET_CLIENT_LIST")).contains(PlainId(window)) &&
+               stacking.indexOf(PlainId(window)) > stacking.indexOf(PlainId(other)) &&
+               RealDisplay::WindowPlace(window).Client.topLeft() == place;
+    }
+
+    QString DescribeWindow(const QString& window) {
+        QString text;
+        QDebug(&text) << Property(window, QStringLiteral("_NET_WM_STATE"))
+                      << Property(window, QStringLiteral("WM_TRANSIENT_FOR"))
+                      << RootWindowList(QStringLiteral("_NET_CLIENT_LIST_STACKING")) << "place"
+                      << RealDisplay::WindowPlace(window).Client;
+        return text;
     }
 
     // Asks the window manager to maximize or restore the main window and
@@ -178,7 +269,14 @@ protected:
     const TInstalledIconTheme iconTheme;
     TRunningProgram program{QStringLiteral(SETTINGS_BINARY), {iconTheme.Environment()}};
     QString mainWindow;
+    QString help;
+    QString popup;
 };
+
+// The same on further window managers, each in its own order of events.
+class OwnedWindowsDisplay : public DesktopDisplay {};
+class RestoredFrameDisplay : public DesktopDisplay {};
+class HiddenWindowDisplay : public DesktopDisplay {};
 
 TEST_P(DesktopDisplay, OwnedWindowsGoWithTheMainWindow) {
     mainWindow = program.WaitForWindow(MainTitle);
@@ -213,7 +311,7 @@ TEST_P(DesktopDisplay, OwnedWindowsGoWithTheMainWindow) {
         << "the popup or the help window does not come back";
 }
 
-TEST_P(DesktopDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
+TEST_P(RestoredFrameDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
     mainWindow = program.WaitForWindow(MainTitle);
     const QString help = program.WaitForWindow(HelpTitle);
     RealDisplay::CloseWindow(help);
@@ -264,9 +362,71 @@ TEST(WindowIcon, WithoutAnInstalledThemeEachWindowCarriesTheProgramsOwnSmallIcon
     EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
 }
 
+// A window manager that takes a window back as a new one when it is mapped
+// before the program's hints are written gives it a task-bar button and
+// stacks it with ordinary windows, below the other program's window.
+TEST_P(OwnedWindowsDisplay, ComeBackAsTheyLeftAfterEachMinimize) {
+    ASSERT_NO_FATAL_FAILURE(OpenHelpAndPinnedPopup());
+    const TOtherProgram other;
+    const QPoint helpPlace = RealDisplay::WindowPlace(help).Client.topLeft();
+    const QPoint popupPlace = RealDisplay::WindowPlace(popup).Client.topLeft();
+    for (int cycle = 1; cycle <= 20; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        ASSERT_NO_FATAL_FAILURE(Minimize());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Mapped(help) && !Mapped(popup); }, 10000))
+            << "a window of the program stays on the screen";
+        ASSERT_NO_FATAL_FAILURE(Restore());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(help) && Mapped(popup); }, 10000))
+            << "the popup or the help window does not come back";
+        RealDisplay::Activate(other.Window());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BackAsItLeft(help, other.Window(), helpPlace); }, 5000))
+            << "help window: " << DescribeWindow(help).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BackAsItLeft(popup, other.Window(), popupPlace); }, 5000))
+            << "popup: " << DescribeWindow(popup).toStdString();
+    }
+}
+
+// Start hides the help window, Help, How to use this program shows it again.
+TEST_P(HiddenWindowDisplay, TheHelpWindowComesBackWhereItStood) {
+    mainWindow = program.WaitForWindow(MainTitle);
+    help = program.WaitForWindow(HelpTitle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(help); }, 10000));
+    const QPoint place = RealDisplay::WindowPlace(help).Client.topLeft();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RealDisplay::PressKeys(help, {QStringLiteral("Return")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Mapped(help); }, 10000));
+        RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+h"), QStringLiteral("Return")});
+        help = program.WaitForWindow(HelpTitle, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mapped(help); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return RealDisplay::WindowPlace(help).Client.topLeft() == place; }, 5000))
+            << "stood at " << place.x() << "," << place.y() << ", now " << DescribeWindow(help).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopDisplay,
                          ::testing::Values(TDesktopCase{"Xfce", TDesktop::Xfce},
                                            TDesktopCase{"Metacity", TDesktop::Metacity}),
+                         [](const auto& info) { return info.param.Name; });
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OwnedWindowsDisplay,
+                         ::testing::Values(TDesktopCase{"OpenboxTint2", TDesktop::OpenboxTint2},
+                                           TDesktopCase{"Icewm", TDesktop::Icewm},
+                                           TDesktopCase{"Mutter", TDesktop::Mutter},
+                                           TDesktopCase{"Xfce", TDesktop::Xfce}),
+                         [](const auto& info) { return info.param.Name; });
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RestoredFrameDisplay,
+                         ::testing::Values(TDesktopCase{"Xfce", TDesktop::Xfce},
+                                           TDesktopCase{"Metacity", TDesktop::Metacity},
+                                           TDesktopCase{"OpenboxTint2", TDesktop::OpenboxTint2},
+                                           TDesktopCase{"Mutter", TDesktop::Mutter}),
+                         [](const auto& info) { return info.param.Name; });
+
+INSTANTIATE_TEST_SUITE_P(Desktops, HiddenWindowDisplay,
+                         ::testing::Values(TDesktopCase{"OpenboxTint2", TDesktop::OpenboxTint2},
+                                           TDesktopCase{"Mutter", TDesktop::Mutter}),
                          [](const auto& info) { return info.param.Name; });
 
 } // namespace

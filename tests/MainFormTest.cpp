@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
@@ -63,6 +64,34 @@ TEST_F(MainFormFixture, HasTheFileAndHelpMenus) {
     EXPECT_EQ(Captions(top.back()->Items()),
               (QStringList{QStringLiteral("H&ow to use this program"), QStringLiteral("&Technical Support")}));
     EXPECT_EQ(form.menuBar()->actions().size(), static_cast<qsizetype>(top.size()));
+}
+
+// The separator row of the menu as the style draws it, from its left edge
+// across the place where a label would stand.
+QImage SeparatorRow(QMenu& menu, QAction* separator) {
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QRect row = menu.actionGeometry(separator);
+    return menu.grab(QRect(row.topLeft(), QSize(qMin(row.width(), 60), row.height()))).toImage();
+}
+
+TEST_F(MainFormFixture, TheFileMenusSeparatorIsAPlainLine) {
+    TMenuItem* separator = form.MainMenu1->Items().front()->Items()[3];
+    QMenu* file = form.MainMenu1->Items().front()->SubMenu();
+    ASSERT_TRUE(file && separator->Action()->isSeparator());
+    file->ensurePolished();
+    // Qt's own separator in a menu of the same style and font.
+    QMenu plain;
+    plain.setFont(file->font());
+    plain.addAction(QStringLiteral("&Exit"));
+    QAction* plainSeparator = plain.addSeparator();
+    plain.addAction(QStringLiteral("&Exit"));
+    const QImage drawn = SeparatorRow(*file, separator->Action());
+    const QImage expected = SeparatorRow(plain, plainSeparator);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_EQ(drawn.size(), expected.size());
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
+        << "the separator draws more than Qt's line";
 }
 
 TEST_F(MainFormFixture, ShowsMaximizedOnTheWorkArea) {

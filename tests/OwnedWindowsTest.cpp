@@ -71,6 +71,20 @@ TEST_F(OwnedWindowsTest, AWindowClosedBeforeTheMainWindowIsMinimizedStaysClosed)
     EXPECT_FALSE(help->isVisible());
 }
 
+// A window comes back where it was hidden, unless the program gave it a
+// place of its own meanwhile.
+TEST_F(OwnedWindowsTest, AWindowMovedWhileHiddenComesBackAtItsNewPlace) {
+    THelpForm* help = form.SetSup->HelpForm();
+    help->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    help->hide();
+    const QPoint place = help->pos() + QPoint(40, 30);
+    help->move(place);
+    help->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->pos(), place);
+}
+
 struct TCommandCase {
     std::string Name;
     std::function<void(TMainForm&)> Command;

@@ -233,11 +233,19 @@ TMetainfo ReadMetainfo(const QString& path) {
 // Starts an installed copy of the program on the real display and checks that
 // it comes up as the build tree's program does: the main window with the
 // photograph where it belongs and the help window; File, Exit ends it cleanly.
-void ExpectRunsLikeTheBuildTree(const QString& program) {
+// Both parts of its window class are what its desktop entry names, by which
+// launchers and task lists tie the window to the entry.
+void ExpectRunsLikeTheBuildTree(const QString& program, const QString& desktopFile) {
+    const QString windowClass = DesktopEntry(desktopFile).value(QStringLiteral("StartupWMClass"));
     TRunningProgram running(program);
     const QString mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(running);
     EXPECT_TRUE(ProgramOnScreen::FindBoard(mainWindow))
         << "the photograph is not where the board image belongs";
+    EXPECT_EQ(
+        RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("WM_CLASS")})
+            .trimmed()
+            .toStdString(),
+        QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(windowClass).toStdString());
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
     EXPECT_EQ(running.WaitForExit(60000), 0) << running.ErrorOutput().constData();
 }
@@ -298,7 +306,7 @@ TEST_F(InstallTest, PrintModuleLiesWhereTheInstalledProgramLooksForIt) {
 }
 
 TEST_F(InstallTest, InstalledProgramRunsOnTheRealDisplay) {
-    ExpectRunsLikeTheBuildTree(Installed(QStringLiteral("bin/") + ExecutableName));
+    ExpectRunsLikeTheBuildTree(Installed(QStringLiteral("bin/") + ExecutableName), InstalledDesktopFile());
 }
 
 TEST_F(InstallTest, ManualPageReadsWithoutWarnings) {
@@ -486,7 +494,9 @@ TEST_F(DebPackageTest, ProgramInThePackageIsStripped) {
 }
 
 TEST_F(DebPackageTest, ProgramFromThePackageRunsOnTheRealDisplay) {
-    ExpectRunsLikeTheBuildTree(UnpackedProgram());
+    const QString program = UnpackedProgram();
+    ExpectRunsLikeTheBuildTree(
+        program, BuildPath(QStringLiteral("package-test/unpacked/usr/share/applications/")) + DesktopFile);
 }
 
 } // namespace

@@ -4,10 +4,14 @@
 #include "platform/TApplication.h"
 #include "platform/TEventTable.h"
 #include "platform/TFormClient.h"
+#include "platform/TFrameExtentsWatch.h"
 #include "platform/TMainMenu.h"
+#include "platform/X11WindowState.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -104,18 +108,27 @@ void TForm::KeepFrameInWorkArea() {
     if (m_keepFrameInWorkArea)
         return;
     m_keepFrameInWorkArea = true;
+    connect(new TFrameExtentsWatch(this), &TFrameExtentsWatch::FrameChanged, this,
+            [this] { FitAfterRestore(true); });
     for (QScreen* each : QGuiApplication::screens())
         connect(each, &QScreen::availableGeometryChanged, this, [this] { FitFrameToWorkArea(); });
 }
 
-void TForm::FitFrameToWorkArea() {
+std::optional<QRect> TForm::FittedGeometry() const {
     const QWindow* window = windowHandle();
     if (!m_keepFrameInWorkArea || !window || !isVisible() ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
-    const QRect client = screen()->availableGeometry().marginsRemoved(window->frameMargins());
-    if (geometry() != client)
-        setGeometry(client);
+        return std::nullopt;
+    // Qt learns of a new frame only with the window's next move; the window
+    // manager's own record of it is current.
+    const QMargins frame = X11WindowState::FrameExtents(window).value_or(window->frameMargins());
+    return screen()->availableGeometry().marginsRemoved(frame);
+}
+
+void TForm::FitFrameToWorkArea() {
+    const std::optional<QRect> client = FittedGeometry();
+    if (client && geometry() != *client)
+        setGeometry(*client);
 }
 
 bool TForm::IsMainForm() const {
@@ -162,8 +175,62 @@ void TForm::changeEvent(QEvent* event) {
     // The window manager restores the size that the window had before it
     // was maximized; the work area may have changed since. The fit waits
     // for the window manager's own move to the old place.
-    if (event->type() == QEvent::WindowStateChange &&
-        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized))
-        QMetaObject::invokeMethod(this, &TForm::FitFrameToWorkArea, Qt::QueuedConnection);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMaximized()) {
+            m_maximizedGeometry = geometry();
+        } else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) {
+            m_fitAfterRestore = true;
+            m_lastFitRequest = QRect();
+            QMetaObject::invokeMethod(
+                this, [this] { FitAfterRestore(false); }, Qt::QueuedConnection);
+        }
+    }
     QMainWindow::changeEvent(event);
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (event->spontaneous())
+        GeometryReported();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (event->spontaneous())
+        GeometryReported();
+}
+
+void TForm::GeometryReported() {
+    if (isMaximized())
+        m_maximizedGeometry = geometry();
+    else
+        FitAfterRestore(true);
+}
+
+// Window managers differ in the order in which they restore a maximized
+// window: some (openbox) report the state first, then the old place and at
+// last the frame of a restored window. Until the window has a place other
+// than its maximized one, that place and frame would pass for fitted; each
+// place and frame that the window manager reports meanwhile is fitted in
+// turn, until one fits. A window manager that answers the same request
+// twice with another place has the last word.
+void TForm::FitAfterRestore(bool reported) {
+    if (!m_fitAfterRestore)
+        return;
+    const std::optional<QRect> client = FittedGeometry();
+    if (!client) {
+        m_fitAfterRestore = false;
+        return;
+    }
+    if (geometry() == *client) {
+        if (reported || geometry() != m_maximizedGeometry)
+            m_fitAfterRestore = false;
+        return;
+    }
+    if (reported && *client == m_lastFitRequest) {
+        m_fitAfterRestore = false;
+        return;
+    }
+    m_lastFitRequest = *client;
+    setGeometry(*client);
 }

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 class TFormClient;
 
@@ -89,14 +90,28 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int MenuBarHeight() const;
     void BecomeOwnedWindow();
+    // The client area that makes the whole frame fill the work area, where
+    // the window is kept there and is neither maximized nor minimized.
+    std::optional<QRect> FittedGeometry() const;
     void FitFrameToWorkArea();
+    void GeometryReported();
+    void FitAfterRestore(bool reported);
 
     TFormClient* m_client;
     TMainMenu* m_menu = nullptr;
     bool m_accessibleDialog = false;
     bool m_keepFrameInWorkArea = false;
+    // Set from the moment the window leaves the maximized state until it is
+    // fitted to the work area.
+    bool m_fitAfterRestore = false;
+    // The place that the window had while maximized, and the last one it
+    // asked for since.
+    QRect m_maximizedGeometry;
+    QRect m_lastFitRequest;
 };

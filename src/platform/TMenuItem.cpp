@@ -9,6 +9,14 @@
 #include <QMenu>
 #include <algorithm>
 
+namespace {
+
+QString SeparatorCaption() {
+    return QStringLiteral("-");
+}
+
+} // namespace
+
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(new QAction(this)) {
     setParent(owner ? owner->Object() : nullptr);
     connect(m_action, &QAction::triggered, this, [this] {
@@ -41,12 +49,14 @@ const TEventTable& TMenuItem::Events() const {
 }
 
 QString TMenuItem::Caption() const {
-    return m_action->text();
+    return m_action->isSeparator() ? SeparatorCaption() : m_action->text();
 }
 
 void TMenuItem::SetCaption(const QString& caption) {
-    m_action->setText(caption);
-    m_action->setSeparator(caption == QLatin1String("-"));
+    const bool separator = caption == SeparatorCaption();
+    m_action->setSeparator(separator);
+    // Styles draw a separator's text on its line as a section's label.
+    m_action->setText(separator ? QString() : caption);
     if (m_menu)
         m_menu->setTitle(caption);
 }

@@ -10,8 +10,17 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
 TOwnedWindows::TOwnedWindows(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
+    if (X11WindowState::Available())
+        qApp->installNativeEventFilter(this);
+}
+
+TOwnedWindows::~TOwnedWindows() {
+    if (qApp)
+        qApp->removeNativeEventFilter(this);
 }
 
 bool TOwnedWindows::IsOwned(const QWidget* widget) const {
@@ -38,6 +47,10 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
         TakeMenuBarFont(widget);
     else if (event->type() == QEvent::Show && !event->spontaneous() && IsOwned(widget))
         TakeOwnership(widget);
+    else if (event->type() == QEvent::Hide && !event->spontaneous() && IsOwned(widget))
+        RememberPlace(widget);
+    else if (event->type() == QEvent::Move && !event->spontaneous() && IsOwned(widget))
+        ForgetPlace(widget);
     else if (event->type() == QEvent::WindowStateChange && widget == m_mainWindow)
         MainWindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     return false;
@@ -46,22 +59,28 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
 void TOwnedWindows::TakeOwnership(QWidget* window) {
     if (m_mainWindow->isMinimized())
         RestoreMainWindow();
-    // A window manager that minimized the window with the main window left
-    // Qt with a minimized state, in which the window would map again.
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     QWindow* handle = window->windowHandle();
     QWindow* owner = m_mainWindow->windowHandle();
-    if (!handle || !owner)
-        return;
-    if (!handle->transientParent())
-        handle->setTransientParent(owner);
-    X11WindowState::SkipTaskbarBeforeMapping(handle);
-    // A dialog only so that Qt names its owner; with minimize and maximize
-    // boxes it is an ordinary window to the window manager.
-    if (window->windowType() == Qt::Dialog && (window->windowFlags() & Qt::WindowMinMaxButtonsHint))
-        BecomeOrdinaryWindow(window);
-    X11WindowState::SetDesktop(handle, X11WindowState::Desktop(owner));
+    if (handle && owner) {
+        ReturnToPlace(window);
+        if (!handle->transientParent())
+            handle->setTransientParent(owner);
+        X11WindowState::OwnerBeforeMapping(handle, owner);
+        X11WindowState::OwnedStatesBeforeMapping(handle);
+        // A dialog only so that Qt names its owner; with minimize and maximize
+        // boxes it is an ordinary window to the window manager.
+        if (window->windowType() == Qt::Dialog && (window->windowFlags() & Qt::WindowMinMaxButtonsHint))
+            BecomeOrdinaryWindow(window);
+        X11WindowState::SetDesktop(handle, X11WindowState::Desktop(owner));
+    }
+    // A window manager that minimized the window with the main window left
+    // Qt with a minimized state, in which the window would map again. Qt
+    // maps the window the moment that state is cleared, before its own show
+    // writes the hints: so it is cleared only once they are on the window,
+    // which the window manager, having dropped the window's states when it
+    // was hidden, reads as it maps it.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
 // Window managers give a dialog of the active program the focus when it
@@ -92,6 +111,31 @@ void TOwnedWindows::TakeMenuBarFont(QWidget* menu) const {
         menu->setFont(bar->font());
 }
 
+// Some window managers (mutter) put a window that the program hides back
+// where its frame stood, not the window itself: shown again, it would climb
+// by its title bar each time. The program puts it back where it was; a
+// place the program gives the hidden window itself stands.
+void TOwnedWindows::RememberPlace(QWidget* window) {
+    ForgetPlace(window);
+    m_places.push_back({window, window->geometry().topLeft()});
+}
+
+void TOwnedWindows::ForgetPlace(const QWidget* window) {
+    std::erase_if(m_places,
+                  [window](const THiddenPlace& place) { return !place.Window || place.Window == window; });
+}
+
+void TOwnedWindows::ReturnToPlace(QWidget* window) {
+    const auto found = std::find_if(m_places.begin(), m_places.end(),
+                                    [window](const THiddenPlace& place) { return place.Window == window; });
+    if (found == m_places.end())
+        return;
+    const QPoint place = found->Position;
+    m_places.erase(found);
+    if (window->geometry().topLeft() != place)
+        window->setGeometry(QRect(place, window->size()));
+}
+
 void TOwnedWindows::RestoreMainWindow() {
     m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
     m_mainWindow->show();
@@ -107,6 +151,8 @@ void TOwnedWindows::MainWindowStateChanged(Qt::WindowStates old) {
 }
 
 void TOwnedWindows::HideWithMainWindow() {
+    // Minimized again before the window manager let them go: still hidden.
+    m_hidden = std::exchange(m_withdrawing, {});
     for (QWidget* window : QApplication::topLevelWidgets()) {
         // A modal dialog ends its own event loop when hidden; the window
         // managers minimize it with the window that it is transient for.
@@ -117,9 +163,76 @@ void TOwnedWindows::HideWithMainWindow() {
     }
 }
 
+// A window manager that has yet to handle the hiding of a window would take
+// it for still managed when it is shown again, then let it go with the
+// states written for the new map and take it back without them. So a window
+// is shown again only once the window manager has let it go.
 void TOwnedWindows::ShowWithMainWindow() {
-    const std::vector<QPointer<QWidget>> hidden = std::exchange(m_hidden, {});
-    for (const QPointer<QWidget>& window : hidden)
+    m_withdrawing.insert(m_withdrawing.end(), m_hidden.begin(), m_hidden.end());
+    m_hidden.clear();
+    ShowWithdrawn();
+}
+
+void TOwnedWindows::ShowWithdrawn() {
+    if (m_mainWindow->isMinimized())
+        return;
+    std::vector<QPointer<QWidget>> shown;
+    std::erase_if(m_withdrawing, [&shown](const QPointer<QWidget>& window) {
+        if (window && !X11WindowState::Withdrawn(window->windowHandle()))
+            return false;
+        shown.push_back(window);
+        return true;
+    });
+    for (const QPointer<QWidget>& window : shown)
         if (window)
-            window->show();
+            ShowWithoutFocus(window);
+}
+
+// The main window, just restored, keeps the focus. A window manager that
+// denies a window the focus that it asked for marks it as demanding
+// attention, which puts it in some task bars (icewm) and below the focused
+// window (mutter): the window asks for none.
+void TOwnedWindows::ShowWithoutFocus(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
+        window->show();
+        return;
+    }
+    // The property by which Qt's X11 backend gives a window no time of the
+    // user's last action when it shows it; the time written before is the
+    // one that a window mapped on clearing its minimized state would carry.
+    static constexpr char withoutActivating[] = "_q_showWithoutActivating";
+    const QVariant before = handle->property(withoutActivating);
+    handle->setProperty(withoutActivating, true);
+    X11WindowState::NoFocusBeforeMapping(handle);
+    window->show();
+    handle->setProperty(withoutActivating, before);
+}
+
+// Window managers take the hints of a window as they map it; one still busy
+// letting it go from its last showing may drop them meanwhile (openbox,
+// mutter), one that denies it the focus marks it as demanding attention
+// all the same (icewm). Once the window is mapped, the program asks for its
+// states again.
+void TOwnedWindows::WindowMapped(const QPointer<QWidget>& window) {
+    if (window && window->isVisible() && IsOwned(window))
+        X11WindowState::AskForOwnedStates(window->windowHandle());
+}
+
+bool TOwnedWindows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !m_mainWindow)
+        return false;
+    if (const WId mapped = X11WindowState::MappedWindow(message))
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->internalWinId() == mapped)
+                QMetaObject::invokeMethod(
+                    this, [this, owned = QPointer<QWidget>(window)] { WindowMapped(owned); },
+                    Qt::QueuedConnection);
+    const bool told =
+        std::any_of(m_withdrawing.begin(), m_withdrawing.end(), [message](const QPointer<QWidget>& window) {
+            return window && X11WindowState::IsPropertyChange(message, window->internalWinId(), "WM_STATE");
+        });
+    if (told)
+        QMetaObject::invokeMethod(this, &TOwnedWindows::ShowWithdrawn, Qt::QueuedConnection);
+    return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,10 +15,13 @@
 // themselves; what they leave undone, this does. A window that is shown
 // while the main window is minimized first brings the main window back.
 // Drop-down menus take the menu bar's font.
-class TOwnedWindows : public QObject {
+class TOwnedWindows : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     explicit TOwnedWindows(QObject* parent = nullptr);
+    ~TOwnedWindows() override;
+    TOwnedWindows(const TOwnedWindows&) = delete;
+    TOwnedWindows& operator=(const TOwnedWindows&) = delete;
 
     // The main window; until it is set, nothing is done.
     void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
@@ -27,17 +32,33 @@ public:
     bool IsOwned(const QWidget* widget) const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void TakeOwnership(QWidget* window);
     static void BecomeOrdinaryWindow(QWidget* window);
     void TakeMenuBarFont(QWidget* menu) const;
+    void RememberPlace(QWidget* window);
+    void ForgetPlace(const QWidget* window);
+    void ReturnToPlace(QWidget* window);
     void RestoreMainWindow();
     void MainWindowStateChanged(Qt::WindowStates old);
     void HideWithMainWindow();
     void ShowWithMainWindow();
+    void ShowWithdrawn();
+    static void ShowWithoutFocus(QWidget* window);
+    void WindowMapped(const QPointer<QWidget>& window);
 
     QPointer<QWidget> m_mainWindow;
     // The windows hidden while the main window is minimized.
     std::vector<QPointer<QWidget>> m_hidden;
+    // Those of them that wait to be shown until the window manager has let
+    // them go.
+    std::vector<QPointer<QWidget>> m_withdrawing;
+    // Where each hidden window stood: the position of its client area.
+    struct THiddenPlace {
+        QPointer<QWidget> Window;
+        QPoint Position;
+    };
+    std::vector<THiddenPlace> m_places;
 };

@@ -23,6 +23,12 @@ QString DesktopName(TPrivateDisplay::TDesktop desktop) {
         return QStringLiteral("xfce");
     case TPrivateDisplay::TDesktop::Metacity:
         return QStringLiteral("metacity");
+    case TPrivateDisplay::TDesktop::Mutter:
+        return QStringLiteral("mutter");
+    case TPrivateDisplay::TDesktop::OpenboxTint2:
+        return QStringLiteral("openbox-tint2");
+    case TPrivateDisplay::TDesktop::Icewm:
+        return QStringLiteral("icewm");
     case TPrivateDisplay::TDesktop::Openbox:
         break;
     }

@@ -18,9 +18,10 @@
 class TPrivateDisplay {
 public:
     // The desktop on the display: openbox alone, or a real desktop's window
-    // manager with its panel (Xfce's xfwm4 and xfce4-panel; metacity with
-    // tint2), each with a session bus and settings of its own.
-    enum class TDesktop { Openbox, Xfce, Metacity };
+    // manager with its panel (Xfce's xfwm4 and xfce4-panel; metacity, mutter
+    // or openbox with tint2; icewm with its own task bar), each with a
+    // session bus and settings of its own.
+    enum class TDesktop { Openbox, Xfce, Metacity, Mutter, OpenboxTint2, Icewm };
 
     // With monitors, the screen is split into these RandR monitors before
     // the window manager starts, as a desktop of several monitors side by
