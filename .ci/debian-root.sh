@@ -6,7 +6,8 @@
 # with DEBIAN_ROOT_USER=NAME as an ordinary user NAME with sudo. The mounts
 # the run needs (the root onto itself, /proc, /sys, /dev) live in a mount
 # namespace of their own and end with it; DIR stays for a look afterwards and
-# is the caller's to remove. Ends with COMMAND's exit code. Needs root.
+# is the caller's to remove. CI and SETTINGS_BUILD_JOBS pass through to COMMAND.
+# Ends with COMMAND's exit code. Needs root.
 set -euo pipefail
 
 [ $# -ge 3 ] || { echo "usage: $0 SUITE DIR COMMAND..." >&2; exit 2; }
@@ -43,10 +44,10 @@ command=$(printf '%q ' "$@")
 inner="cd $home/project && exec $command"
 if [ -n "$user" ]; then
     run=(runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin
-        LANG=C.UTF-8 CI="${CI:-}" bash -c "$inner")
+        LANG=C.UTF-8 CI="${CI:-}" SETTINGS_BUILD_JOBS="${SETTINGS_BUILD_JOBS:-}" bash -c "$inner")
 else
     run=(env -i HOME=/root USER=root LOGNAME=root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-        LANG=C.UTF-8 CI="${CI:-}" bash -c "$inner")
+        LANG=C.UTF-8 CI="${CI:-}" SETTINGS_BUILD_JOBS="${SETTINGS_BUILD_JOBS:-}" bash -c "$inner")
 fi
 
 # The root onto itself first: a root that is no mount point makes the tests'

@@ -29,9 +29,11 @@ struct TRun {
     QString Errors;
 };
 
+// The program in the testbed, with no display and no runtime folder, as
+// under cron, ssh or sudo.
 TRun RunProgram(const QStringList& arguments) {
     QProcessEnvironment environment = TPortTestbed::Environment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     QProcess program;
     program.setProcessEnvironment(environment);

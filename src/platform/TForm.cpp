@@ -6,6 +6,7 @@
 #include "platform/TFormClient.h"
 #include "platform/TMainMenu.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -166,4 +167,16 @@ void TForm::changeEvent(QEvent* event) {
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized))
         QMetaObject::invokeMethod(this, &TForm::FitFrameToWorkArea, Qt::QueuedConnection);
     QMainWindow::changeEvent(event);
+}
+
+void TForm::SetAccessibleDialog(bool dialog) {
+    if (m_accessibleDialog == dialog)
+        return;
+    m_accessibleDialog = dialog;
+    // The role is chosen when Qt first describes the window, which Qt 6.8
+    // may do while the window is still being built; a description made
+    // before this goes, so that the next one is made with the role meant.
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(this);
+    if (described && described->role() != (dialog ? QAccessible::Dialog : QAccessible::Window))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
