@@ -35,7 +35,7 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recomme
 pdfinfo "$output/sheet.pdf" >/dev/null || fail "the installed program's sheet is no PDF"
 
 DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq "$name" >/dev/null
-! dpkg-query -W -f='${Status}\n' "$name" 2>/dev/null | grep -q installed || fail "$name is still installed"
+! dpkg-query -W -f='${Status}\n' "$name" 2>/dev/null | grep -q 'install ok installed' || fail "$name is still installed"
 left=()
 for file in $files; do
     [ ! -e "$file" ] || left+=("$file")

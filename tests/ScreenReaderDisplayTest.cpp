@@ -49,8 +49,12 @@ protected:
         m_help = m_program->WaitForWindow(HelpTitle);
     }
 
+    // The window manager closes the main window, not Alt+F4: Qt's AT-SPI
+    // bridge holds each key event until the screen reader's registry has
+    // seen it, and a program that ends meanwhile leaves the copy it held.
     void TearDown() override {
-        RealDisplay::CloseWindow(m_program->WaitForWindow(QStringLiteral("Setup")));
+        RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
+                                                     m_program->WaitForWindow(QStringLiteral("Setup"))});
         EXPECT_EQ(m_program->WaitForExit(), 0) << m_program->ErrorOutput().constData();
     }
 
@@ -196,7 +200,13 @@ TEST_F(ScreenReaderDisplay, SettingsMenuItemsAreHeardWithTheirCheckedState) {
         ASSERT_GE(name, 0) << Transcript(from).toStdString();
         EXPECT_EQ(Heard(QStringLiteral("^not checked"), name), name + 1) << Transcript(from).toStdString();
     }
-    Xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+    // The menu closes; each key is heard before the next, so that none is
+    // still on its way to the screen reader when the program ends.
+    for (int i = 0; i < 2; ++i) {
+        const int from = s_reader->Mark();
+        Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_GE(Heard(QStringLiteral("^escape\\b"), from), 0) << Transcript(from).toStdString();
+    }
 }
 
 TEST_F(ScreenReaderDisplay, SupportWindowIsReadWithItsTextBeforeTheCloseButton) {
