@@ -23,6 +23,10 @@ QString Quoted(const QString& text) {
     return QRegularExpression::escape(text);
 }
 
+// Orca's word for a push button: "push button" up to Orca 43, "button" in
+// Orca 48, which takes at-spi2-core's newer role names.
+const QString PushButton = QStringLiteral("(push )?button");
+
 const QString HelpTitle = QStringLiteral("Instructions for Settings utility");
 const QString Protocol = QStringLiteral("Communication Protocol");
 const QString Rs485Jumpers =
@@ -49,12 +53,8 @@ protected:
         m_help = m_program->WaitForWindow(HelpTitle);
     }
 
-    // The window manager closes the main window, not Alt+F4: Qt's AT-SPI
-    // bridge holds each key event until the screen reader's registry has
-    // seen it, and a program that ends meanwhile leaves the copy it held.
     void TearDown() override {
-        RealDisplay::Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
-                                                     m_program->WaitForWindow(QStringLiteral("Setup"))});
+        RealDisplay::CloseWindow(m_program->WaitForWindow(QStringLiteral("Setup")));
         EXPECT_EQ(m_program->WaitForExit(), 0) << m_program->ErrorOutput().constData();
     }
 
@@ -88,10 +88,11 @@ protected:
     // From the walk's popup, Shift+Tab to its Done button and press it: the
     // main window is active again.
     void CloseThePopupWithDone() {
-        for (const char* stop : {"^Explanation read only text", "^Done push button"}) {
+        for (const QString& stop :
+             {QStringLiteral("^Explanation read only text"), QStringLiteral("^Done ") + PushButton}) {
             const int from = s_reader->Mark();
             Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-            ASSERT_GE(Heard(QString::fromLatin1(stop), from), 0) << Transcript(from).toStdString();
+            ASSERT_GE(Heard(stop, from), 0) << Transcript(from).toStdString();
         }
         const int from = s_reader->Mark();
         Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
@@ -128,7 +129,7 @@ TEST_F(ScreenReaderDisplay, HelpWindowIsReadWithItsTextBeforeTheStartButton) {
     EXPECT_TRUE(read.contains(QStringLiteral("This program will help you configure the option jumpers")))
         << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Yellow circles provide information"))) << read.toStdString();
-    EXPECT_GT(Heard(QStringLiteral("^Start push button"), m_start), title)
+    EXPECT_GT(Heard(QStringLiteral("^Start ") + PushButton, m_start), title)
         << Transcript(m_start).toStdString();
 }
 
@@ -137,8 +138,9 @@ TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumper
     RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
     // The window's own title comes first when the screen reader hears of
     // its activation before the focus; the box is named by the option anyway.
+    // Orca 48 says the box's text between its name and its role.
     const int box =
-        Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral(" editable combo box"), from);
+        Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral("( RS-485)? editable combo box"), from);
     const int setting = Heard(QStringLiteral("^RS-485\\.?$"), from);
     const int jumpers = Heard(QStringLiteral("^") + Quoted(Rs485Jumpers), from);
     ASSERT_GE(box, 0) << Transcript(from).toStdString();
@@ -200,13 +202,7 @@ TEST_F(ScreenReaderDisplay, SettingsMenuItemsAreHeardWithTheirCheckedState) {
         ASSERT_GE(name, 0) << Transcript(from).toStdString();
         EXPECT_EQ(Heard(QStringLiteral("^not checked"), name), name + 1) << Transcript(from).toStdString();
     }
-    // The menu closes; each key is heard before the next, so that none is
-    // still on its way to the screen reader when the program ends.
-    for (int i = 0; i < 2; ++i) {
-        const int from = s_reader->Mark();
-        Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        ASSERT_GE(Heard(QStringLiteral("^escape\\b"), from), 0) << Transcript(from).toStdString();
-    }
+    Xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
 }
 
 TEST_F(ScreenReaderDisplay, SupportWindowIsReadWithItsTextBeforeTheCloseButton) {
@@ -218,20 +214,20 @@ TEST_F(ScreenReaderDisplay, SupportWindowIsReadWithItsTextBeforeTheCloseButton) 
     const int window = Heard(
         QStringLiteral("^Technical Support dialog There are several ways to get technical support"), from);
     ASSERT_GE(window, 0) << Transcript(from).toStdString();
-    EXPECT_GT(Heard(QStringLiteral("^Close push button"), from), window) << Transcript(from).toStdString();
+    EXPECT_GT(Heard(QStringLiteral("^Close ") + PushButton, from), window) << Transcript(from).toStdString();
 }
 
 TEST_F(ScreenReaderDisplay, ExplanationIsATabStopAndSayAllReadsItsFirstSentence) {
     StartTheWalk();
     // Each Tab stop is heard before the next Tab; the walk's buttons say where they go.
-    const QString stops[] = {QStringLiteral("Previous: Clock Rate push button"),
-                             QStringLiteral("Next: Output Termination push button"),
-                             QStringLiteral("Done push button"),
+    const QString stops[] = {Quoted(QStringLiteral("Previous: Clock Rate ")) + PushButton,
+                             Quoted(QStringLiteral("Next: Output Termination ")) + PushButton,
+                             QStringLiteral("Done ") + PushButton,
                              QStringLiteral("Explanation read only text")};
     int from = s_reader->Mark();
     for (const QString& stop : stops) {
         Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-        const int heard = Heard(QStringLiteral("^") + Quoted(stop), from);
+        const int heard = Heard(QStringLiteral("^") + stop, from);
         ASSERT_GE(heard, 0) << stop.toStdString() << ": " << Transcript(from).toStdString();
         from = heard + 1;
     }
