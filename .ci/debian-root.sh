@@ -21,10 +21,11 @@ if ! command -v mmdebstrap >/dev/null; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
 fi
 
-# A machine's own name resolves as on an installed system (the print tests'
-# server listens on localhost).
-mmdebstrap --quiet --variant=apt --include=ca-certificates,sudo \
-    --customize-hook='printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n" >"$1/etc/hosts"' \
+# localhost and the machine's own name resolve as on an installed system
+# (the print tests' server listens on localhost, sudo looks up the name).
+hosts="127.0.0.1\tlocalhost\n127.0.1.1\t$(hostname)\n::1\tlocalhost ip6-localhost\n"
+mmdebstrap --quiet --variant=apt --include=ca-certificates,sudo,passwd \
+    --customize-hook="printf '$hosts' >\"\$1/etc/hosts\"" \
     "$suite" "$root"
 
 home=/root
