@@ -138,13 +138,14 @@ TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumper
     RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
     // The window's own title comes first when the screen reader hears of
     // its activation before the focus; the box is named by the option anyway.
-    // Orca 48 says the box's text between its name and its role.
+    // Orca 48 says the box's text between its name and its role, and the
+    // setting at the end of the same utterance.
     const int box =
         Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral("( RS-485)? editable combo box"), from);
-    const int setting = Heard(QStringLiteral("^RS-485\\.?$"), from);
+    const int setting = Heard(QStringLiteral("(^| editable combo box )RS-485\\.?$"), from);
     const int jumpers = Heard(QStringLiteral("^") + Quoted(Rs485Jumpers), from);
     ASSERT_GE(box, 0) << Transcript(from).toStdString();
-    EXPECT_GT(setting, box) << Transcript(from).toStdString();
+    EXPECT_GE(setting, box) << Transcript(from).toStdString();
     EXPECT_GT(jumpers, setting) << Transcript(from).toStdString();
 }
 
