@@ -1,9 +1,10 @@
 # Installs the Debian packages that a step needs when they are missing.
 # Sourced by run.sh and test.sh.
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libcups2-dev pkgconf libudev-dev libxcb1-dev)
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev file valgrind poppler-utils groff-base lintian dbus-daemon at-spi2-core python3-pyatspi
+# The build, and the Debian package that cpack makes of it (dpkg-dev, file).
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libcups2-dev pkgconf libudev-dev libxcb1-dev dpkg-dev file)
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick clang libclang-rt-dev
+    desktop-file-utils appstream valgrind poppler-utils groff-base lintian dbus-daemon at-spi2-core python3-pyatspi
     cups-daemon cups-client orca locales umockdev libumockdev-dev polkitd libxml2-utils libglib2.0-bin udev
     xfwm4 xfce4-panel metacity tint2 wmctrl weston qt6-wayland qt6-gtk-platformtheme)
 # The further window managers of the desktop tests, and another program's

@@ -91,6 +91,15 @@ openbox)
     started+=($!)
     ;;
 xfce)
+    # Xfce's settings daemon, started here rather than by the bus on first
+    # use, so that it is stopped, and done writing the settings, before
+    # their folder goes.
+    xfconfd=$(sed -n 's/^Exec=//p' /usr/share/dbus-1/services/org.xfce.Xfconf.service)
+    $xfconfd >/dev/null 2>&1 &
+    started+=($!)
+    wait_for 20 sh -c 'gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.xfce.Xfconf | grep -q true' ||
+        fail "xfconfd on $DISPLAY did not start"
     xfwm4 --compositor=off >/dev/null 2>&1 &
     started+=($!)
     ;;

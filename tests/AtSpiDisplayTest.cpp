@@ -127,9 +127,9 @@ bool AllChecked(const QList<TAccessibleObject>& objects, bool checked) {
 }
 
 // Qt's bridge gives a checkable button AT-SPI's push button role with the
-// checked state; it has no toggle role and does not pass the checkable state.
+// checked state; it has no toggle role (Qt 6.8 passes the checkable state too).
 TEST_F(AtSpiDisplay, RingIsCheckedWhileItsPopupIsPinnedAndSaysSoWhenItChanges) {
-    const char* ring = "push button";
+    const char* ring = "PUSH_BUTTON";
     const QList<TAccessibleObject> resting = Find(ring, ProtocolRing);
     ASSERT_EQ(resting.size(), 2) << "both protocol rings";
     EXPECT_TRUE(AllChecked(resting, false));
@@ -144,7 +144,7 @@ TEST_F(AtSpiDisplay, RingIsCheckedWhileItsPopupIsPinnedAndSaysSoWhenItChanges) {
     EXPECT_TRUE(AllChecked(Find(ring, ProtocolRing), true)) << "a pinned popup checks both rings of its group";
 
     const QList<TAccessibleObject> closing =
-        PressAndHear("push button", QStringLiteral("Done"), "object:state-changed:checked", 2);
+        PressAndHear("PUSH_BUTTON", QStringLiteral("Done"), "object:state-changed:checked", 2);
     ASSERT_EQ(closing.size(), 2);
     for (const TAccessibleObject& event : closing)
         EXPECT_EQ(event.EventDetail, 0);
@@ -156,22 +156,23 @@ const QString NearChip = QStringLiteral("485 jumper near the chip");
 
 TEST_F(AtSpiDisplay, PickingRs422NamesBothProtocolJumpersWithTheirStates) {
     const QString jumpers = QStringLiteral("485 jumper near the (connector|chip), .*");
-    Press("push button", ProtocolRing);
+    Press("PUSH_BUTTON", ProtocolRing);
     const QString popup = m_program->WaitForWindow(ProtocolRing);
-    EXPECT_EQ(SortedNames(Find("push button", jumpers)),
+    EXPECT_EQ(SortedNames(Find("PUSH_BUTTON", jumpers)),
               (QStringList{NearChip + QStringLiteral(", closed"), NearConnector + QStringLiteral(", open")}));
 
     // The popup gives the keys to its combo box; Down picks the next entry.
     RealDisplay::PressKeys(popup, {QStringLiteral("Down")});
     const QStringList picked{NearChip + QStringLiteral(", open"), NearConnector + QStringLiteral(", closed")};
-    const QList<TAccessibleObject> found = FindOnce(
-        "push button", jumpers, [&](const QList<TAccessibleObject>& objects) { return SortedNames(objects) == picked; });
+    const QList<TAccessibleObject> found =
+        FindOnce("PUSH_BUTTON", jumpers,
+                 [&](const QList<TAccessibleObject>& objects) { return SortedNames(objects) == picked; });
     EXPECT_EQ(SortedNames(found), picked);
     for (const TAccessibleObject& jumper : found) {
         EXPECT_TRUE(jumper.Has("showing")) << jumper.Name.toStdString();
         EXPECT_TRUE(jumper.Name.endsWith(QStringLiteral(", ") + jumper.Description)) << jumper.Name.toStdString();
     }
-    const QList<TAccessibleObject> box = Find("combo box", QStringLiteral("RS-422"));
+    const QList<TAccessibleObject> box = Find("COMBO_BOX", QStringLiteral("RS-422"));
     ASSERT_EQ(box.size(), 1);
     EXPECT_EQ(box.first().Description,
               NearConnector + QStringLiteral(": closed; ") + NearChip + QStringLiteral(": open"))
@@ -179,9 +180,9 @@ TEST_F(AtSpiDisplay, PickingRs422NamesBothProtocolJumpersWithTheirStates) {
 }
 
 TEST_F(AtSpiDisplay, JumperPressAnnouncesBothProtocolJumpersNewNames) {
-    Press("push button", ProtocolRing);
+    Press("PUSH_BUTTON", ProtocolRing);
     m_program->WaitForWindow(ProtocolRing);
-    const QList<TAccessibleObject> heard = PressAndHear("push button", NearConnector + QStringLiteral(", .*"),
+    const QList<TAccessibleObject> heard = PressAndHear("PUSH_BUTTON", NearConnector + QStringLiteral(", .*"),
                                                         "object:property-change:accessible-name", 2);
     EXPECT_EQ(SortedNames(heard),
               (QStringList{NearChip + QStringLiteral(", open"), NearConnector + QStringLiteral(", closed")}));

@@ -1,11 +1,14 @@
 #include "TCommandLine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 
@@ -226,11 +229,11 @@ struct TProgramEnd {
     QString error;
 };
 
-// Runs the program with neither an X server nor a Wayland compositor named,
-// plus the variables given.
+// Runs the program with neither an X server nor a Wayland compositor named
+// and no runtime folder, as under cron, ssh or sudo, plus the variables given.
 TProgramEnd RunWithoutDisplay(const QStringList& arguments, const QStringList& variables = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     for (const QString& variable : variables)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
@@ -311,8 +314,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnwritableOutputTest,
 TEST(StartWithoutXServerTest, WaylandSessionWithoutUsablePlatformEndsWithOneLineAndCodeOne) {
     const QTemporaryDir noPlugins;
     ASSERT_TRUE(noPlugins.isValid());
+    // A Wayland session has a runtime folder, where its compositor's socket lies.
     const TProgramEnd end = RunWithoutDisplay(
-        {}, {QStringLiteral("WAYLAND_DISPLAY=wayland-test"), QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + noPlugins.path()});
+        {}, {QStringLiteral("WAYLAND_DISPLAY=wayland-test"), QStringLiteral("XDG_RUNTIME_DIR=") + noPlugins.path(),
+             QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + noPlugins.path()});
     EXPECT_EQ(end.status, QProcess::NormalExit) << end.error.toStdString();
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(end.output.toStdString(), "");
@@ -320,5 +325,74 @@ TEST(StartWithoutXServerTest, WaylandSessionWithoutUsablePlatformEndsWithOneLine
                                        "server; install Qt's Wayland platform plugin (package qt6-wayland) "
                                        "or start XWayland\n");
 }
+
+// Whatever runtime folder the environment names, or none, the headless
+// commands print their own output and nothing of Qt's on standard error.
+struct TRuntimeFolderCase {
+    const char* name;
+    // Sets up the folder inside the test's own and returns XDG_RUNTIME_DIR's
+    // value; empty leaves the variable unset.
+    std::function<QString(const QString& inside)> make;
+};
+
+void PrintTo(const TRuntimeFolderCase& folderCase, std::ostream* os) {
+    *os << folderCase.name;
+}
+
+QString MakeFolder(const QString& path, QFile::Permissions permissions) {
+    if (!QDir().mkpath(path) || !QFile::setPermissions(path, permissions))
+        throw std::runtime_error("cannot make " + path.toStdString());
+    return path;
+}
+
+class RuntimeFolderTest : public ::testing::TestWithParam<TRuntimeFolderCase> {
+protected:
+    TProgramEnd Run(const QStringList& arguments) {
+        if (!folder.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QString runtime = GetParam().make(folder.path());
+        return RunWithoutDisplay(arguments, runtime.isEmpty()
+                                                ? QStringList()
+                                                : QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + runtime});
+    }
+    QTemporaryDir folder;
+};
+
+TEST_P(RuntimeFolderTest, SheetToStandardOutputLeavesStandardErrorEmpty) {
+    const TProgramEnd end = Run({QStringLiteral("--sheet"), QStringLiteral("-")});
+    EXPECT_EQ(end.status, QProcess::NormalExit);
+    EXPECT_EQ(end.code, 0) << end.error.toStdString();
+    EXPECT_TRUE(end.output.startsWith(QLatin1String("%PDF-")));
+    EXPECT_EQ(end.error.toStdString(), "");
+}
+
+TEST_P(RuntimeFolderTest, SheetThatCannotBeWrittenSaysSoInItsOneLine) {
+    const TProgramEnd end =
+        Run({QStringLiteral("--sheet"), folder.filePath(QStringLiteral("no/such/folder.pdf"))});
+    EXPECT_EQ(end.code, 1) << end.error.toStdString();
+    EXPECT_TRUE(end.error.startsWith(QLatin1String("Settings: "))) << end.error.toStdString();
+    EXPECT_EQ(end.error.count(u'\n'), 1) << end.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, RuntimeFolderTest,
+    ::testing::Values(TRuntimeFolderCase{"Unset", [](const QString&) { return QString(); }},
+                      TRuntimeFolderCase{
+                          "Missing",
+                          [](const QString& inside) { return inside + QStringLiteral("/runtime"); }},
+                      TRuntimeFolderCase{"OpenToAll",
+                                         [](const QString& inside) {
+                                             return MakeFolder(inside + QStringLiteral("/runtime"),
+                                                               QFile::ReadOwner | QFile::WriteOwner |
+                                                                   QFile::ExeOwner | QFile::ReadOther |
+                                                                   QFile::ExeOther);
+                                         }},
+                      TRuntimeFolderCase{"NoFolder",
+                                         [](const QString& inside) {
+                                             const QString file = inside + QStringLiteral("/runtime");
+                                             QFile(file).open(QIODevice::WriteOnly);
+                                             return file;
+                                         }}),
+    [](const ::testing::TestParamInfo<TRuntimeFolderCase>& info) { return std::string(info.param.name); });
 
 } // namespace

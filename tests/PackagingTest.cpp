@@ -332,11 +332,13 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
     EXPECT_FALSE(entry.value(QStringLiteral("Name")).isEmpty());
 }
 
+// Valid for the release's own AppStream (0.16 on Debian 12, 1.0 on Debian 13):
+// "successful" only without an error or a warning.
 TEST_F(InstallTest, MetainfoValidates) {
     const QString report =
-        RunTool(QStringLiteral("appstreamcli"),
-                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
-                 QStringLiteral("--explain"), InstalledMetainfo()});
+        ToolReport(QStringLiteral("appstreamcli"),
+                   {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
+                    QStringLiteral("--explain"), InstalledMetainfo()});
     EXPECT_TRUE(report.contains(QLatin1String("Validation was successful"))) << report.toStdString();
 }
 
@@ -412,15 +414,35 @@ TEST_F(DebPackageTest, ControlNamesTheProgramAndItsVersion) {
                     .contains(QLatin1String("Description:")));
 }
 
+// The package of this system that ships the library of that file name for the
+// system's own architecture, as dpkg knows it (libQt6Core.so.6 comes in
+// libqt6core6 on Debian 12 and in libqt6core6t64 on Debian 13).
+QString PackageShipping(const QString& library) {
+    const QString multiarch =
+        RunTool(QStringLiteral("dpkg-architecture"), {QStringLiteral("-qDEB_HOST_MULTIARCH")}).trimmed();
+    const QString owners = RunTool(QStringLiteral("dpkg-query"),
+                                   {QStringLiteral("-S"), QStringLiteral("*/%1/%2").arg(multiarch, library)});
+    QStringList packages;
+    for (const QString& line : owners.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        packages << line.section(QLatin1Char(':'), 0, 0);
+    packages.removeDuplicates();
+    if (packages.size() != 1)
+        throw std::runtime_error("no one package ships " + library.toStdString() + ": " +
+                                 owners.toStdString());
+    return packages.first();
+}
+
 TEST_F(DebPackageTest, DependsComeFromTheLibrariesTheProgramLinks) {
     const QStringList depends = Field(QStringLiteral("Depends")).split(QStringLiteral(", "));
     // dpkg-shlibdeps names each library package with the least version the binary needs.
     for (const char* library :
-         {"libc6 (>=", "libqt6core6 (>=", "libqt6gui6 (>=", "libqt6widgets6 (>=", "libjpeg62-turbo (>="}) {
+         {"libc.so.6", "libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6", "libjpeg.so.62"}) {
+        const QString package = PackageShipping(QString::fromLatin1(library));
         const bool listed = std::any_of(depends.begin(), depends.end(), [&](const QString& depend) {
-            return depend.startsWith(QLatin1String(library));
+            return depend.startsWith(package + QStringLiteral(" (>="));
         });
-        EXPECT_TRUE(listed) << library << " in " << depends.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(listed) << package.toStdString() << " for " << library << " in "
+                            << depends.join(QStringLiteral(", ")).toStdString();
     }
 }
 

@@ -37,11 +37,12 @@ struct TRun {
 // gives one.
 QString SetserialConfig = QStringLiteral("/nonexistent/serial.conf");
 
-// settings: NAME=VALUE over the testbed's environment.
+// The program in the testbed, with no display and no runtime folder, as
+// under cron, ssh or sudo; settings: NAME=VALUE over the testbed's environment.
 TRun RunProgram(const QStringList& arguments, const QStringList& settings = {}) {
     QProcessEnvironment environment = TPortTestbed::Environment();
     environment.insert(QStringLiteral("SETTINGS_SETSERIAL_CONFIG"), SetserialConfig);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     for (const QString& setting : settings)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));

@@ -23,6 +23,10 @@ QString Quoted(const QString& text) {
     return QRegularExpression::escape(text);
 }
 
+// Orca's word for a push button: "push button" up to Orca 43, "button" in
+// Orca 48, which takes at-spi2-core's newer role names.
+const QString PushButton = QStringLiteral("(push )?button");
+
 const QString HelpTitle = QStringLiteral("Instructions for Settings utility");
 const QString Protocol = QStringLiteral("Communication Protocol");
 const QString Rs485Jumpers =
@@ -84,10 +88,11 @@ protected:
     // From the walk's popup, Shift+Tab to its Done button and press it: the
     // main window is active again.
     void CloseThePopupWithDone() {
-        for (const char* stop : {"^Explanation read only text", "^Done push button"}) {
+        for (const QString& stop :
+             {QStringLiteral("^Explanation read only text"), QStringLiteral("^Done ") + PushButton}) {
             const int from = s_reader->Mark();
             Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-            ASSERT_GE(Heard(QString::fromLatin1(stop), from), 0) << Transcript(from).toStdString();
+            ASSERT_GE(Heard(stop, from), 0) << Transcript(from).toStdString();
         }
         const int from = s_reader->Mark();
         Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
@@ -124,7 +129,7 @@ TEST_F(ScreenReaderDisplay, HelpWindowIsReadWithItsTextBeforeTheStartButton) {
     EXPECT_TRUE(read.contains(QStringLiteral("This program will help you configure the option jumpers")))
         << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Yellow circles provide information"))) << read.toStdString();
-    EXPECT_GT(Heard(QStringLiteral("^Start push button"), m_start), title)
+    EXPECT_GT(Heard(QStringLiteral("^Start ") + PushButton, m_start), title)
         << Transcript(m_start).toStdString();
 }
 
@@ -133,12 +138,14 @@ TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumper
     RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
     // The window's own title comes first when the screen reader hears of
     // its activation before the focus; the box is named by the option anyway.
+    // Orca 48 says the box's text between its name and its role, and the
+    // setting at the end of the same utterance.
     const int box =
-        Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral(" editable combo box"), from);
-    const int setting = Heard(QStringLiteral("^RS-485\\.?$"), from);
+        Heard(QStringLiteral("^") + Quoted(Protocol) + QStringLiteral("( RS-485)? editable combo box"), from);
+    const int setting = Heard(QStringLiteral("(^| editable combo box )RS-485\\.?$"), from);
     const int jumpers = Heard(QStringLiteral("^") + Quoted(Rs485Jumpers), from);
     ASSERT_GE(box, 0) << Transcript(from).toStdString();
-    EXPECT_GT(setting, box) << Transcript(from).toStdString();
+    EXPECT_GE(setting, box) << Transcript(from).toStdString();
     EXPECT_GT(jumpers, setting) << Transcript(from).toStdString();
 }
 
@@ -208,20 +215,20 @@ TEST_F(ScreenReaderDisplay, SupportWindowIsReadWithItsTextBeforeTheCloseButton) 
     const int window = Heard(
         QStringLiteral("^Technical Support dialog There are several ways to get technical support"), from);
     ASSERT_GE(window, 0) << Transcript(from).toStdString();
-    EXPECT_GT(Heard(QStringLiteral("^Close push button"), from), window) << Transcript(from).toStdString();
+    EXPECT_GT(Heard(QStringLiteral("^Close ") + PushButton, from), window) << Transcript(from).toStdString();
 }
 
 TEST_F(ScreenReaderDisplay, ExplanationIsATabStopAndSayAllReadsItsFirstSentence) {
     StartTheWalk();
     // Each Tab stop is heard before the next Tab; the walk's buttons say where they go.
-    const QString stops[] = {QStringLiteral("Previous: Clock Rate push button"),
-                             QStringLiteral("Next: Output Termination push button"),
-                             QStringLiteral("Done push button"),
+    const QString stops[] = {Quoted(QStringLiteral("Previous: Clock Rate ")) + PushButton,
+                             Quoted(QStringLiteral("Next: Output Termination ")) + PushButton,
+                             QStringLiteral("Done ") + PushButton,
                              QStringLiteral("Explanation read only text")};
     int from = s_reader->Mark();
     for (const QString& stop : stops) {
         Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-        const int heard = Heard(QStringLiteral("^") + Quoted(stop), from);
+        const int heard = Heard(QStringLiteral("^") + stop, from);
         ASSERT_GE(heard, 0) << stop.toStdString() << ": " << Transcript(from).toStdString();
         from = heard + 1;
     }

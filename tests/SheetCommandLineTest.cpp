@@ -57,12 +57,12 @@ struct TLaunch {
     QString Program = QStringLiteral(SETTINGS_BINARY);
 };
 
-// The program as launch says and no display of any kind. It speaks the
-// test's language, so that the system's reasons can be compared with the
-// system's own words here.
+// The program as launch says, with no display of any kind and no runtime
+// folder, as under cron, ssh or sudo. It speaks the test's language, so that
+// the system's reasons can be compared with the system's own words here.
 TRun RunProgram(const TLaunch& launch) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     for (const QString& setting : launch.Environment)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));

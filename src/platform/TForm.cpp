@@ -8,6 +8,7 @@
 #include "platform/TMainMenu.h"
 #include "platform/X11WindowState.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -233,4 +234,16 @@ void TForm::FitAfterRestore(bool reported) {
     }
     m_lastFitRequest = *client;
     setGeometry(*client);
+}
+
+void TForm::SetAccessibleDialog(bool dialog) {
+    if (m_accessibleDialog == dialog)
+        return;
+    m_accessibleDialog = dialog;
+    // The role is chosen when Qt first describes the window, which Qt 6.8
+    // may do while the window is still being built; a description made
+    // before this goes, so that the next one is made with the role meant.
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(this);
+    if (described && described->role() != (dialog ? QAccessible::Dialog : QAccessible::Window))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }

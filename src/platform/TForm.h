@@ -62,7 +62,7 @@ public:
     // accessible description, then the focused control. Set before the
     // window is first described to a screen reader.
     bool AccessibleDialog() const { return m_accessibleDialog; }
-    void SetAccessibleDialog(bool dialog) { m_accessibleDialog = dialog; }
+    void SetAccessibleDialog(bool dialog);
     // Makes the form visible and brings it to the front.
     void Show();
     bool IsMainForm() const;

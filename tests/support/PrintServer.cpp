@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <cups/cups.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -81,17 +83,32 @@ void TPrintServer::UseFromHere() const {
 
 void TPrintServer::WriteConfiguration() const {
     const bool root = geteuid() == 0;
-    const QString user = root ? QStringLiteral("lp") : qEnvironmentVariable("USER");
-    WriteFile(m_root.filePath(QStringLiteral("cups-files.conf")),
-              {QStringLiteral("ServerRoot ") + m_root.path(),
-               QStringLiteral("RequestRoot ") + m_root.filePath(QStringLiteral("spool")),
-               QStringLiteral("CacheDir ") + m_root.filePath(QStringLiteral("cache")),
-               QStringLiteral("StateDir ") + m_root.filePath(QStringLiteral("state")),
-               QStringLiteral("TempDir ") + m_root.filePath(QStringLiteral("tmp")),
-               QStringLiteral("AccessLog ") + m_root.filePath(QStringLiteral("log/access_log")),
-               QStringLiteral("ErrorLog ") + m_root.filePath(QStringLiteral("log/error_log")),
-               QStringLiteral("PageLog ") + m_root.filePath(QStringLiteral("log/page_log")),
-               QStringLiteral("User ") + user, QStringLiteral("FileDevice Yes")});
+    const passwd* account = getpwuid(geteuid());
+    if (!account)
+        Fail(QStringLiteral("the test's user has no account"));
+    const QString user = root ? QStringLiteral("lp") : QString::fromLocal8Bit(account->pw_name);
+    // A server of a plain user lets only its administrators (SystemGroup,
+    // lpadmin by default) add printers: the user's own group makes the
+    // test's user one. A root server knows root as one already.
+    QStringList administrators;
+    if (!root) {
+        const group* own = getgrgid(account->pw_gid);
+        if (!own)
+            Fail(QStringLiteral("the test's user has no group"));
+        administrators << QStringLiteral("SystemGroup ") + QString::fromLocal8Bit(own->gr_name);
+    }
+    WriteFile(
+        m_root.filePath(QStringLiteral("cups-files.conf")),
+        administrators +
+            QStringList{QStringLiteral("ServerRoot ") + m_root.path(),
+                        QStringLiteral("RequestRoot ") + m_root.filePath(QStringLiteral("spool")),
+                        QStringLiteral("CacheDir ") + m_root.filePath(QStringLiteral("cache")),
+                        QStringLiteral("StateDir ") + m_root.filePath(QStringLiteral("state")),
+                        QStringLiteral("TempDir ") + m_root.filePath(QStringLiteral("tmp")),
+                        QStringLiteral("AccessLog ") + m_root.filePath(QStringLiteral("log/access_log")),
+                        QStringLiteral("ErrorLog ") + m_root.filePath(QStringLiteral("log/error_log")),
+                        QStringLiteral("PageLog ") + m_root.filePath(QStringLiteral("log/page_log")),
+                        QStringLiteral("User ") + user, QStringLiteral("FileDevice Yes")});
     WriteFile(m_root.filePath(QStringLiteral("cupsd.conf")),
               {QStringLiteral("Listen ") + Socket(), QStringLiteral("LogLevel warn"),
                QStringLiteral("PreserveJobFiles Yes"), QStringLiteral("WebInterface No"),

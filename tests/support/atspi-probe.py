@@ -13,8 +13,10 @@ reader does, and prints what it finds as JSON on standard output.
                                                  events of that AT-SPI type from
                                                  the program and prints them
 
-ROLE is AT-SPI's role name, such as "push button". Each object is printed
-with its name, role, description and states.
+ROLE is AT-SPI's role by the name of its constant, such as PUSH_BUTTON:
+the words that at-spi2-core gives a role change between its releases ("push
+button" before 2.50, "button" since). Each object is printed with its name,
+role, description and states.
 """
 
 import json
@@ -40,7 +42,7 @@ def matching(root, role, pattern):
     for child in root:
         if child is None:
             continue
-        if re.fullmatch(role, child.getRoleName()) and re.fullmatch(pattern, child.name):
+        if child.getRole() == role and re.fullmatch(pattern, child.name):
             found.append(child)
         found.extend(matching(child, role, pattern))
     return found
@@ -97,7 +99,7 @@ def main(argv):
         pyatspi.Registry.getDesktop(0).childCount
         json.dump([], sys.stdout)
         return
-    pid, command, role, pattern = int(argv[1]), argv[2], argv[3], argv[4]
+    pid, command, role, pattern = int(argv[1]), argv[2], getattr(pyatspi, "ROLE_" + argv[3]), argv[4]
     nodes = matching(application(pid), role, pattern)
     if command == "press" and len(argv) > 6:
         result = press_and_watch(pid, nodes, argv[5], int(argv[6]))

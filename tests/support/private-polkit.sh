@@ -14,8 +14,12 @@ system_actions=/usr/share/polkit-1/actions
 
 if [ "${PRIVATE_POLKIT_INSIDE:-}" != 1 ]; then
     [ -x "$polkitd" ] || { echo "no $polkitd" >&2; exit 77; }
-    PRIVATE_POLKIT_INSIDE=1 exec unshare --mount --propagation private "$0" "$@" ||
-        { echo "unshare --mount failed" >&2; exit 77; }
+    # exec hands the script over for good, so the namespace is tried first:
+    # a user without the right, or a chroot whose root is no mount point,
+    # cannot make one.
+    why=$(unshare --mount --propagation private true 2>&1) ||
+        { echo "no mount namespace here: $why" >&2; exit 77; }
+    PRIVATE_POLKIT_INSIDE=1 exec unshare --mount --propagation private "$0" "$@"
 fi
 
 actions=$1
