@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -785,6 +786,9 @@ TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
     EXPECT_EQ(PdfFile::Pages(job), 1);
     EXPECT_TRUE(PdfFile::Text(job).contains(QStringLiteral("factory.")))
         << "the table's last line is not in the job";
+    // The queue's device holds what it printed: the whole job.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Printed(Queue) == QFileInfo(job).size(); }, 20000))
+        << server->Printed(Queue) << " bytes printed";
 }
 
 TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
@@ -820,6 +824,14 @@ std::string StatesText(const QList<int>& states) {
     for (const int state : states)
         texts << QString::number(state);
     return texts.join(QStringLiteral(", ")).toStdString();
+}
+
+// Escape, as a user presses it on the dialog in front: the dialog is made the
+// active window first, so that the key reaches it and not another.
+void PressEscapeOn(QProgressDialog* progress) {
+    progress->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(progress)) << "the progress dialog is not the active window";
+    QTest::keyClick(progress, Qt::Key_Escape);
 }
 
 // A print server that stops answering, breaks off or is slow, with a wait
@@ -870,6 +882,20 @@ protected:
                 const QList<int> states = server->JobStates();
                 return !states.isEmpty() && std::all_of(states.begin(), states.end(), [](int state) {
                     return state == IPP_JSTATE_CANCELED;
+                });
+            },
+            20000);
+    }
+
+    // Whether every job the server knows has ended without printing: each
+    // cancelled or aborted, none left to print, and nothing on the queue's
+    // device.
+    bool EveryJobEndedUnprinted(int jobs) const {
+        return QTest::qWaitFor(
+            [&] {
+                const QList<int> states = server->JobStates();
+                return states.size() == jobs && std::all_of(states.begin(), states.end(), [](int state) {
+                    return state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
                 });
             },
             20000);
@@ -974,13 +1000,116 @@ TEST_F(PrintFaultFixture, CancelInTheProgressDialogLeavesNoJob) {
     ShowAndWait();
     DuringProgress([&](QProgressDialog* progress) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
-        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+        PressEscapeOn(progress);
     });
     PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
 }
+
+// The ways a user ends the progress dialog.
+struct TDialogEnd {
+    const char* Name;
+    std::function<void(QProgressDialog*)> End;
+};
+
+const TDialogEnd DialogEnds[] = {
+    {"its Cancel button",
+     [](QProgressDialog* progress) {
+         auto* button = progress->findChild<QPushButton*>();
+         ASSERT_TRUE(button);
+         QTest::mouseClick(button, Qt::LeftButton);
+     }},
+    {"Escape", [](QProgressDialog* progress) { PressEscapeOn(progress); }},
+    {"its close box", [](QProgressDialog* progress) { progress->windowHandle()->close(); }},
+    {"rejecting it", [](QProgressDialog* progress) { progress->reject(); }},
+};
+
+// Where in the upload Cancel comes, by what the progress dialog shows sent.
+struct TCancelPoint {
+    const char* Name;
+    std::function<bool(const QProgressDialog*)> Reached;
+    // With every core of the machine busy meanwhile.
+    bool Busy;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCancelPoint& c) {
+    return out << c.Name;
+}
+
+// How much of the sheet goes in one piece, in kB, as the print sends it.
+constexpr int PieceKb = 16;
+
+class CancelledPrint : public PrintFaultFixture, public ::testing::WithParamInterface<TCancelPoint> {
+protected:
+    // A busy machine may keep the server from answering for a while; only
+    // the cancel is under test here.
+    CancelledPrint() { PrintServerWait::SetWait(PrintServerWait::Longest); }
+
+    void SetUp() override {
+        PrintFaultFixture::SetUp();
+        if (!GetParam().Busy)
+            return;
+        load.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QStringLiteral("0"),
+                                                 QStringLiteral("--timeout"), QStringLiteral("600s")});
+        ASSERT_TRUE(load.waitForStarted()) << "stress-ng does not start; is the package stress-ng installed?";
+    }
+    void TearDown() override {
+        if (load.state() != QProcess::NotRunning) {
+            load.terminate();
+            if (!load.waitForFinished(10000))
+                load.kill();
+            load.waitForFinished(10000);
+        }
+        PrintFaultFixture::TearDown();
+    }
+
+    QProcess load;
+};
+
+// Cancel during the upload, ten times, each time the progress dialog ended
+// another way: every job ends cancelled or aborted on the server, and the
+// printer prints nothing of any.
+TEST_P(CancelledPrint, EndsEveryJobUnprintedAtAnyPointOfTheUpload) {
+    UseProxy().SetRate(128 * 1024);
+    ShowAndWait();
+    for (int repetition = 0; repetition < 10; ++repetition) {
+        const TDialogEnd& how = DialogEnds[repetition % std::size(DialogEnds)];
+        SCOPED_TRACE(std::string("repetition ") + std::to_string(repetition) + ", ended by " + how.Name);
+        progressShown = false;
+        DuringProgress([&](QProgressDialog* progress) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return GetParam().Reached(progress); }, 30000))
+                << "the upload did not come to the point: " << progress->value() << " of "
+                << progress->maximum() << " kB";
+            how.End(progress);
+        });
+        PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        messages.clear();
+        EXPECT_TRUE(EveryJobEndedUnprinted(repetition + 1)) << "job states: " << StatesText(server->JobStates());
+        EXPECT_EQ(server->Printed(Queue), 0) << "the printer printed a cancelled job";
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CancelledPrint,
+    ::testing::Values(
+        TCancelPoint{"FirstPiece", [](const QProgressDialog* p) { return p->value() > 0; }, false},
+        TCancelPoint{"Middle", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; }, false},
+        TCancelPoint{"LastPiece",
+                     [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+                     false},
+        TCancelPoint{"FirstPieceBusy", [](const QProgressDialog* p) { return p->value() > 0; }, true},
+        TCancelPoint{"MiddleBusy", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; },
+                     true},
+        TCancelPoint{"LastPieceBusy",
+                     [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+                     true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A queue's reason holds markup: the message box shows it as plain text,
 // every character as it is.

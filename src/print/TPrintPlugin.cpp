@@ -17,6 +17,17 @@ QString Failure(const QString& printer, const QString& reason) {
     return QStringLiteral("The settings sheet could not be printed on \"%1\": %2.").arg(printer, reason);
 }
 
+// What the user is told of a job whose cancel the server has not confirmed.
+QString OwedCancel(int job) {
+    const QString left = job > 0
+                             ? QStringLiteral("Job %1 may still be on the print server: it has not confirmed "
+                                              "the cancel.")
+                                   .arg(job)
+                             : QStringLiteral("A job may have been made on the print server before it stopped "
+                                              "answering.");
+    return left + QStringLiteral(" The program goes on cancelling it while it runs.");
+}
+
 // A queue's name without the instance that may follow it after a slash;
 // the instance's options are the dialog's to apply, not the server's.
 QByteArray QueueName(const QString& printer) {
@@ -74,15 +85,23 @@ QString TPrintPlugin::SendToServer(const TPrintHost& host, const QPrinter& print
     request.Copies = printer.copyCount();
     request.Wait = host.ServerWait;
     TPrintProgress progress(host.Window, name, host.ServerWait);
-    switch (progress.Follow(TPrintConversation::Start(std::move(request)))) {
+    const TPrintProgress::TEnd end = progress.Follow(TPrintConversation::Start(std::move(request)));
+    const QString owed = progress.CancelOwed() ? QStringLiteral("\n\n") + OwedCancel(progress.Job()) : QString();
+    switch (end) {
     case TPrintProgress::TEnd::Taken:
-    case TPrintProgress::TEnd::Cancelled:
         return {};
+    case TPrintProgress::TEnd::Cancelled:
+        if (owed.isEmpty())
+            return {};
+        return QStringLiteral("The print on \"%1\" was cancelled, but the print server has not confirmed it.")
+                   .arg(name) +
+               owed;
     case TPrintProgress::TEnd::Refused:
-        return Failure(name, progress.Failure());
+        return Failure(name, progress.Failure()) + owed;
     case TPrintProgress::TEnd::NoAnswer:
         break;
     }
     return Failure(name, QStringLiteral("the print server at \"%1\" does not answer")
-                             .arg(QString::fromLocal8Bit(cupsServer())));
+                             .arg(QString::fromLocal8Bit(cupsServer()))) +
+           owed;
 }

@@ -45,6 +45,10 @@ public:
     // The states of all its jobs, as IPP numbers them (7 is "canceled").
     QList<int> JobStates() const;
 
+    // How many bytes the queue has printed: its device is a file of the
+    // server's folder.
+    qint64 Printed(const QString& queue) const;
+
     // The files of the jobs the server has taken, oldest first.
     QStringList JobFiles() const;
     // Waits until the server holds count job files; false when it does not
@@ -54,6 +58,8 @@ public:
 private:
     void Admin(const QString& tool, const QStringList& arguments) const;
     void WriteConfiguration() const;
+    void MakeServerBin() const;
+    QString Output(const QString& queue) const;
     // The number (or, with states, the state) of each job of which.
     QList<int> JobsOf(int which, bool states = false) const;
 
