@@ -1111,6 +1111,72 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct TOwedCancelCase {
+    const char* Name;
+    // Whether the server goes on while the window waits for the cancel.
+    bool ServerAnswers;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOwedCancelCase& c) {
+    return out << c.Name;
+}
+
+class QuitWithACancelOwed : public PrintFaultFixture, public ::testing::WithParamInterface<TOwedCancelCase> {};
+
+// The server stops during the upload: after the wait one message names the
+// job that may stay. Closing the window then waits for the cancel with a
+// dialog that says so; a server that answers meanwhile cancels the job and
+// nothing more is said, one that does not is named in a second message. Once
+// the server goes on, the job ends unprinted either way.
+TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
+    UseProxy().SetRate(64 * 1024);
+    ShowAndWait();
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+        server->Stop();
+    });
+    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_TRUE(progressShown);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Job \\d+ may still be on the print server"))
+                    .match(messages[0])
+                    .hasMatch())
+        << messages[0].toStdString();
+
+    bool waitShown = false;
+    QObject watch;
+    std::function<void()> look = [&] {
+        auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (wait && wait->isVisible() && wait->labelText().contains(QStringLiteral("before the program ends"))) {
+            waitShown = true;
+            if (GetParam().ServerAnswers)
+                server->Continue();
+        } else {
+            QTimer::singleShot(20, &watch, look);
+        }
+    };
+    QTimer::singleShot(0, &watch, look);
+    form.close();
+    EXPECT_TRUE(waitShown) << "no dialog said what the close waits for";
+    if (GetParam().ServerAnswers) {
+        EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    } else {
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[1].contains(QStringLiteral("on \"%1\"").arg(Queue))) << messages[1].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("job \\d+ on")).match(messages[1]).hasMatch())
+            << messages[1].toStdString();
+        server->Continue();
+    }
+    EXPECT_TRUE(EveryJobEndedUnprinted(1)) << "job states: " << StatesText(server->JobStates());
+    EXPECT_EQ(server->Printed(Queue), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, QuitWithACancelOwed,
+                         ::testing::Values(TOwedCancelCase{"ServerAnswersDuringTheWait", true},
+                                           TOwedCancelCase{"ServerStaysSilent", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // A queue's reason holds markup: the message box shows it as plain text,
 // every character as it is.
 TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {

@@ -102,6 +102,10 @@ TPrintConversation::TProgress TPrintConversation::Progress() const {
 void TPrintConversation::Abandon() {
     const std::lock_guard lock(m_mutex);
     m_abandoned = true;
+    // Owed from now on where a job may exist, until the conversation has
+    // found that none does or that its cancel is confirmed.
+    if (m_progress.Phase >= TPhase::Creating && m_progress.Phase != TPhase::Done)
+        m_progress.CancelOwed = true;
     // A call blocked before the job's upload returns at once. From the
     // upload on, the connection stays open until the cancel is confirmed;
     // its blocked call returns within the second of KeepWaiting.

@@ -60,6 +60,8 @@ public:
     static std::shared_ptr<TPrintConversation> Start(TRequest request);
 
     TProgress Progress() const;
+    // The queue the job goes to, as the server names it.
+    QString Queue() const { return QString::fromUtf8(m_request.Queue); }
     // Stops waiting for the server: the blocked call returns within a
     // second, and a job that was made is cancelled. The conversation ends in
     // TPhase::Done, with CancelOwed where the server did not confirm it.

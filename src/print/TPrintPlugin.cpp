@@ -66,6 +66,23 @@ void TPrintPlugin::Print(const TPrintHost& host) {
         host.Tell(failure, QMessageBox::Warning);
 }
 
+void TPrintPlugin::SettleBeforeQuit(const TPrintHost& host) {
+    const auto owing = TPrintProgress::AwaitCancels(host.Window, host.ServerWait);
+    QStringList jobs;
+    for (const auto& conversation : owing) {
+        const int job = conversation->Progress().Job;
+        jobs << (job > 0 ? QStringLiteral("job %1 on \"%2\"").arg(job).arg(conversation->Queue())
+                         : QStringLiteral("a job on \"%1\"").arg(conversation->Queue()));
+    }
+    if (jobs.isEmpty())
+        return;
+    host.Tell(QStringLiteral("The print server has not confirmed the cancel of %1: it may still be on the "
+                             "server and print once the server answers again.\n\n"
+                             "Cancel it with the system's printer settings.")
+                  .arg(jobs.join(QStringLiteral(", "))),
+              QMessageBox::Warning);
+}
+
 // Qt's own print engine hands its file to the server and drops the answer;
 // the server's library tells whether the job was taken and why not. The PDF
 // is made whole in memory first: the server gets all of it or no job.

@@ -16,6 +16,7 @@ class TPrintPlugin : public QObject, public TPrintModule {
 
 public:
     void Print(const TPrintHost& host) override;
+    void SettleBeforeQuit(const TPrintHost& host) override;
 
 private:
     // Returns an empty string once the server has taken the job, or was

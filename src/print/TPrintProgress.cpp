@@ -104,6 +104,40 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
     return end.value_or(TEnd::Cancelled);
 }
 
+std::vector<std::shared_ptr<TPrintConversation>> TPrintProgress::AwaitCancels(QWidget* window,
+                                                                             std::chrono::milliseconds wait) {
+    std::vector<std::shared_ptr<TPrintConversation>> owing = TPrintConversation::OwingCancel();
+    if (owing.empty())
+        return owing;
+    QProgressDialog dialog(window);
+    dialog.setWindowTitle(QStringLiteral("Print Settings Sheet"));
+    dialog.setLabelText(QStringLiteral("Cancelling the print on \"%1\" on the print server before the "
+                                       "program ends...")
+                            .arg(owing.front()->Queue()));
+    dialog.setCancelButtonText(QStringLiteral("Quit Now"));
+    dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setRange(0, 0);
+    dialog.setMinimumWidth(360);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    QObject::connect(&dialog, &QDialog::rejected, &loop, &QEventLoop::quit);
+    const Clock::time_point end = Clock::now() + wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        owing = TPrintConversation::OwingCancel();
+        if (owing.empty() || Clock::now() >= end)
+            loop.quit();
+    });
+    poll.start(Poll);
+    dialog.show();
+    loop.exec();
+    dialog.hide();
+    return TPrintConversation::OwingCancel();
+}
+
 void TPrintProgress::Ended(const TPrintConversation::TProgress& progress, bool cancelOwed) {
     m_failure = progress.Failure;
     m_job = progress.Job;

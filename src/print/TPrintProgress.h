@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class QProgressDialog;
 class QWidget;
@@ -24,6 +25,12 @@ public:
     static constexpr std::chrono::milliseconds ShowAfter{500};
 
     TPrintProgress(QWidget* window, QString printer, std::chrono::milliseconds wait);
+
+    // Waits until no conversation owes a cancel any more, at most wait, with
+    // a progress dialog that says so and lets the user end the wait. Returns
+    // the conversations that still owe one.
+    static std::vector<std::shared_ptr<TPrintConversation>> AwaitCancels(QWidget* window,
+                                                                         std::chrono::milliseconds wait);
 
     // Runs until the conversation ends, the wait is over or the user cancels.
     TEnd Follow(const std::shared_ptr<TPrintConversation>& conversation);

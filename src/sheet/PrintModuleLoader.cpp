@@ -28,8 +28,21 @@ QStringList Places() {
     return {module.BesideProgram, module.Installed};
 }
 
-TPrintModule* Module(QString& failure) {
+namespace {
+
+QPluginLoader*& LoadedLoader() {
     static QPluginLoader* loaded = nullptr;
+    return loaded;
+}
+
+} // namespace
+
+TPrintModule* Loaded() {
+    return LoadedLoader() ? qobject_cast<TPrintModule*>(LoadedLoader()->instance()) : nullptr;
+}
+
+TPrintModule* Module(QString& failure) {
+    QPluginLoader*& loaded = LoadedLoader();
     if (loaded)
         return qobject_cast<TPrintModule*>(loaded->instance());
     const QStringList places = Places();

@@ -7,6 +7,7 @@
 #include "sheet/PrintServerWait.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
+#include "sheet/TBeforeClose.h"
 #include "sheet/TPrintModule.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
@@ -27,8 +28,12 @@ void MakeModal(QDialog& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+void Tell(const QString& text, QMessageBox::Icon icon) {
+    TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), icon});
+}
+
 void Fail(const QString& text) {
-    TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), QMessageBox::Warning});
+    Tell(text, QMessageBox::Warning);
 }
 
 // A sheet names one setting per option beside the jumpers that show it; text
@@ -58,6 +63,19 @@ QString SuggestedPath(const TMainForm& form) {
 void Install(TMainForm& form) {
     form.OnSaveSettingsSheet = [&form](TComponent*) { Save(form); };
     form.OnPrintSettingsSheet = [&form](TComponent*) { Print(form); };
+    // Owned by the form.
+    new TBeforeClose(form, [&form] { SettleBeforeQuit(form); });
+}
+
+void SettleBeforeQuit(TMainForm& form) {
+    TPrintModule* module = PrintModuleLoader::Loaded();
+    if (!module)
+        return;
+    TPrintHost host;
+    host.Window = &form;
+    host.ServerWait = PrintServerWait::Wait();
+    host.Tell = Tell;
+    module->SettleBeforeQuit(host);
 }
 
 void Save(TMainForm& form) {
@@ -102,9 +120,7 @@ void Print(TMainForm& form) {
     host.WriteFile = [&sheet](const QString& path, const QPageLayout& page) {
         return SheetFile::Write(sheet, path, page);
     };
-    host.Tell = [](const QString& text, QMessageBox::Icon icon) {
-        TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), icon});
-    };
+    host.Tell = Tell;
     module->Print(host);
 }
 
