@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -51,6 +52,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -803,6 +805,66 @@ TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
 }
 
+// A file at the module's place that is not this program's print module: the
+// message says why in a sentence of its own, with one full stop and no
+// "Unknown error".
+TEST_F(SettingsSheetFixture, AModuleThatIsNotThePrintModuleIsNamedWithAReadableReason) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("pci-card-settings-print.so"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library\n");
+    }
+    const QString otherPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                QStringLiteral("/platforms/libqoffscreen.so");
+    const struct {
+        const char* Name;
+        QString Place;
+        QString Reason;
+    } cases[] = {
+        {"a file that is no library", text, QString()},
+        {"a plugin of another interface", otherPlugin, QStringLiteral("not this program's print module")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!QFileInfo::exists(c.Place)) {
+            ADD_FAILURE() << "missing " << c.Place.toStdString();
+            continue;
+        }
+        messages.clear();
+        PrintModuleLoader::SetPlace(c.Place);
+        FileCommand("&Print Settings Sheet...")->Action()->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        const QString first = messages[0].section(QStringLiteral("\n\n"), 0, 0);
+        EXPECT_TRUE(first.contains(c.Place)) << first.toStdString();
+        EXPECT_TRUE(first.contains(c.Reason)) << first.toStdString();
+        EXPECT_TRUE(first.endsWith(u'.') && !first.endsWith(QStringLiteral(".."))) << first.toStdString();
+        EXPECT_FALSE(first.contains(QStringLiteral("Unknown error"))) << first.toStdString();
+        EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+    }
+    PrintModuleLoader::SetPlace(QStringLiteral(SETTINGS_PRINT_MODULE));
+}
+
+// Save into a FIFO that no one reads: the window would wait for a reader
+// for good. One message says why and where to write it instead; the FIFO
+// stays, and the window goes on.
+TEST_F(SettingsSheetFixture, SaveIntoAFifoIsRefusedWithoutWaiting) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SaveAs(fifo);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(fifo)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("--sheet"))) << messages[0].toStdString();
+    struct stat status = {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(form.isVisible());
+}
+
 // Counts the events of one type that reach an object.
 class EventCounter : public QObject {
 public:
@@ -953,6 +1015,47 @@ TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitW
     ASSERT_TRUE(server->WaitForJobs(1));
     EXPECT_EQ(server->Jobs().size(), 1) << "the stopped print left a job";
     EXPECT_TRUE(QTest::qWaitFor([this] { return server->ActiveJobs().isEmpty(); }, 20000));
+}
+
+// The server stops before the print command: the window goes on repainting
+// and taking keys while the program asks the server for its printers, and
+// after the wait one message says that the server does not answer. No print
+// dialog opens, and the server holds no job once it goes on.
+TEST_F(PrintFaultFixture, AServerStoppedBeforeThePrintCommandEndsInOneMessageWhileTheWindowGoesOn) {
+    ShowAndWait();
+    EventCounter paints(&form, QEvent::Paint);
+    QWidget* focus = form.focusWidget() ? form.focusWidget() : &form;
+    EventCounter keys(focus, QEvent::KeyPress);
+    bool repainted = false;
+    bool dialogOpened = false;
+    QObject watch;
+    // Runs as soon as events are handled during the command.
+    QTimer::singleShot(0, &watch, [&] {
+        const int painted = paints.Count;
+        form.update();
+        repainted = QTest::qWaitFor([&] { return paints.Count > painted; }, 1000);
+        QTest::keyClick(focus, Qt::Key_Shift);
+    });
+    std::function<void()> look = [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            dialog->reject();
+        }
+        QTimer::singleShot(20, &watch, look);
+    };
+    QTimer::singleShot(0, &watch, look);
+    server->Stop();
+    QElapsedTimer waited;
+    waited.start();
+    FileCommand("&Print Settings Sheet...")->Action()->trigger();
+    EXPECT_TRUE(repainted) << "the window did not repaint within a second";
+    EXPECT_EQ(keys.Count, 1) << "the window took no key";
+    EXPECT_GE(waited.elapsed(), Wait.count()) << "the message came before the wait was over";
+    EXPECT_FALSE(dialogOpened);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+    server->Continue();
+    EXPECT_TRUE(server->Jobs().isEmpty());
 }
 
 // The link breaks in the middle of the upload: the message gives the
@@ -1150,6 +1253,7 @@ TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
         auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
         if (wait && wait->isVisible() && wait->labelText().contains(QStringLiteral("before the program ends"))) {
             waitShown = true;
+            Picture(wait, "quitting");
             if (GetParam().ServerAnswers)
                 server->Continue();
         } else {

@@ -2,10 +2,10 @@
 
 #include "print/TPrintConversation.h"
 #include "print/TPrintProgress.h"
+#include "print/TPrinterCheck.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScopedValueRollback>
 
 #include <cups/cups.h>
@@ -40,7 +40,16 @@ void TPrintPlugin::Print(const TPrintHost& host) {
     if (m_printing)
         return;
     const QScopedValueRollback printing(m_printing, true);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // Qt's own list of printers asks the server on the window's thread.
+    const TPrinterCheck::TAnswer printers = TPrinterCheck::Ask(host.ServerWait);
+    if (printers == TPrinterCheck::TAnswer::NoAnswer) {
+        host.Tell(QStringLiteral("The settings sheet could not be printed: the print server at \"%1\" does "
+                                 "not answer.")
+                      .arg(QString::fromLocal8Bit(cupsServer())),
+                  QMessageBox::Warning);
+        return;
+    }
+    if (printers == TPrinterCheck::TAnswer::None) {
         host.Tell(QStringLiteral("No printer is set up on this computer.\n\n"
                                  "Use File, Save Settings Sheet... to write the sheet as a PDF "
                                  "file, and print that file where a printer is at hand."),

@@ -14,8 +14,11 @@
 #include "template/TMainForm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace SheetCommands {
 
@@ -58,6 +61,20 @@ QString SuggestedPath(const TMainForm& form) {
     return QDir(folder).filePath(form.SetSup->CardName().toLower() + QStringLiteral("-settings.pdf"));
 }
 
+// Writing into a FIFO waits for a reader, and a device may be as slow as it
+// likes; the window would wait with it. Save writes files; the command line
+// writes into anything, as cp does.
+QString NotAFile(const QString& path) {
+    struct stat status;
+    if (stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode) ||
+        S_ISDIR(status.st_mode))
+        return {};
+    return QStringLiteral("The settings sheet was not written to \"%1\": it is not a file but a FIFO, a "
+                          "device or a socket, which the window does not wait for.\n\n"
+                          "To write the sheet into it, use the command line: --sheet \"%1\".")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 void Install(TMainForm& form) {
@@ -92,8 +109,12 @@ void Save(TMainForm& form) {
     MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst());
-        !failure.isEmpty())
+    const QString path = dialog.selectedFiles().constFirst();
+    if (const QString refusal = NotAFile(path); !refusal.isEmpty()) {
+        Fail(refusal);
+        return;
+    }
+    if (const QString failure = SheetFile::Write(sheet, path); !failure.isEmpty())
         Fail(failure);
 }
 
