@@ -33,11 +33,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -557,9 +557,26 @@ protected:
     }
 
     // File, Print Settings Sheet..., with answer given to the print dialog.
-    void PrintWith(const std::function<void(QPrintDialog*)>& answer) {
-        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); },
-                                 answer);
+    void PrintWith(const std::function<void(QDialog*)>& answer) {
+        bool answered = false;
+        QObject watch; // ends the look with the command
+        std::function<void()> look = [&] {
+            if (QDialog* dialog = PrintDialog()) {
+                answered = true;
+                answer(dialog);
+            } else {
+                QTimer::singleShot(10, &watch, look);
+            }
+        };
+        QTimer::singleShot(0, &watch, look);
+        FileCommand("&Print Settings Sheet...")->Action()->trigger();
+        EXPECT_TRUE(answered) << "no print dialog";
+    }
+
+    // The print module's dialog, once it is up.
+    static QDialog* PrintDialog() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return dialog && dialog->objectName() == QLatin1String("printDialog") ? dialog : nullptr;
     }
 
     const QString Queue = QStringLiteral("bench-printer");
@@ -567,36 +584,22 @@ protected:
 };
 
 // The dialog's page setup, as a user sets it: the paper from its list and
-// the orientation's button, then OK.
-void ChoosePage(QPrintDialog* dialog, const QString& paper, bool landscape) {
-    auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
-    ASSERT_TRUE(properties && properties->isEnabled());
-    bool set = false;
-    std::function<void()> look = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == dialog) {
-            QTimer::singleShot(10, look);
-            return;
-        }
-        auto* sizes = modal->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-        auto* orientation = modal->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
-                                                                      : QStringLiteral("portrait"));
-        if (sizes && orientation) {
-            const int index = sizes->findText(paper, Qt::MatchStartsWith);
-            sizes->setCurrentIndex(index);
-            orientation->click();
-            set = index >= 0 && orientation->isChecked();
-        }
-        static_cast<QDialog*>(modal)->accept();
-    };
-    QTimer::singleShot(0, look);
-    QTest::mouseClick(properties, Qt::LeftButton);
-    ASSERT_TRUE(set) << "no " << paper.toStdString() << " in the page setup";
+// the orientation's button.
+void ChoosePage(QDialog* dialog, const QString& paper, bool landscape) {
+    auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    auto* orientation =
+        dialog->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    ASSERT_TRUE(sizes && orientation);
+    const int index = sizes->findText(paper, Qt::MatchStartsWith);
+    ASSERT_GE(index, 0) << "no " << paper.toStdString() << " in the page setup";
+    sizes->setCurrentIndex(index);
+    QTest::mouseClick(orientation, Qt::LeftButton);
+    ASSERT_TRUE(orientation->isChecked());
 }
 
 TEST_F(PrintFixture, ACancelPrintsNothing) {
     ShowAndWait();
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         EXPECT_EQ(dialog->parentWidget(), &form);
         dialog->reject();
     });
@@ -623,7 +626,7 @@ TEST_P(PrintPage, SendsOneJobOfThePageChosenInTheDialog) {
     ShowAndWait();
     OpenPopup("ProtocolHighlight1");
     QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         ChoosePage(dialog, QString::fromLatin1(GetParam().Paper), GetParam().Landscape);
         dialog->accept();
     });
@@ -711,7 +714,7 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
     OpenPopup("ProtocolHighlight1");
     QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
     QString reason;
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         GetParam().Refuse(server, Queue);
         reason = GetParam().Reason(Queue);
         dialog->accept();
@@ -751,10 +754,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
     ShowAndWait();
     server->Reject(Queue, QStringLiteral("Out of paper"));
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     ASSERT_EQ(messages.size(), 1);
     server->Accept(Queue);
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
     ASSERT_TRUE(server->WaitForJobs(1));
     EXPECT_EQ(server->JobFiles().size(), 1);
@@ -777,7 +780,7 @@ TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
         qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
     qputenv("TMPDIR", "/dev/null/no-folder");
     ShowAndWait();
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     if (temporary)
         qputenv("TMPDIR", *temporary);
     else
@@ -995,8 +998,7 @@ TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitW
             << progress->labelText().toStdString();
         Picture(progress, "hung");
     });
-    // Qt's print dialog asks the server about the printer as it is accepted.
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         dialog->accept();
         server->Stop();
         waited.start();
@@ -1010,7 +1012,7 @@ TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitW
 
     server->Continue();
     messages.clear();
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     ASSERT_TRUE(server->WaitForJobs(1));
     EXPECT_EQ(server->Jobs().size(), 1) << "the stopped print left a job";
@@ -1037,7 +1039,7 @@ TEST_F(PrintFaultFixture, AServerStoppedBeforeThePrintCommandEndsInOneMessageWhi
         QTest::keyClick(focus, Qt::Key_Shift);
     });
     std::function<void()> look = [&] {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        if (QDialog* dialog = PrintDialog()) {
             dialogOpened = true;
             dialog->reject();
         }
@@ -1058,12 +1060,95 @@ TEST_F(PrintFaultFixture, AServerStoppedBeforeThePrintCommandEndsInOneMessageWhi
     EXPECT_TRUE(server->Jobs().isEmpty());
 }
 
+// When the server stops during a print.
+enum class TStopMoment { WhileTheDialogIsOpen, AtPrint, DuringTheUpload, BeforeTheAnswer };
+
+struct TStopCase {
+    const char* Name;
+    TStopMoment Moment;
+};
+
+std::ostream& operator<<(std::ostream& out, const TStopCase& c) {
+    return out << c.Name;
+}
+
+class StoppedServer : public PrintFaultFixture, public ::testing::WithParamInterface<TStopCase> {};
+
+// The server stops at one moment of the print: the window repaints within a
+// second and the dialog in front takes keys; after the wait one message says
+// that the server does not answer; once the server goes on, no job of the
+// print is left to print and the printer printed nothing.
+TEST_P(StoppedServer, TheWindowGoesOnAndOneMessageFollowsTheWait) {
+    const TStopMoment moment = GetParam().Moment;
+    const bool inUpload = moment == TStopMoment::DuringTheUpload || moment == TStopMoment::BeforeTheAnswer;
+    if (inUpload)
+        UseProxy().SetRate(128 * 1024);
+    ShowAndWait();
+    EventCounter paints(&form, QEvent::Paint);
+    QElapsedTimer sinceStop;
+    const auto stop = [&] {
+        server->Stop();
+        sinceStop.start();
+    };
+    DuringProgress([&](QProgressDialog* progress) {
+        if (moment == TStopMoment::DuringTheUpload) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+            stop();
+        } else if (moment == TStopMoment::BeforeTheAnswer) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return progress->maximum() > 0 && progress->value() == progress->maximum(); }, 20000))
+                << "the upload did not end";
+            stop();
+        }
+        const int painted = paints.Count;
+        form.update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > painted; }, 1000))
+            << "the window did not repaint within a second";
+        QWidget* focus = progress->focusWidget() ? progress->focusWidget() : progress;
+        EventCounter keys(focus, QEvent::KeyPress);
+        QTest::keyClick(focus, Qt::Key_Shift);
+        EXPECT_EQ(keys.Count, 1) << "the progress dialog took no key";
+    });
+    PrintWith([&](QDialog* dialog) {
+        if (moment == TStopMoment::WhileTheDialogIsOpen) {
+            stop();
+            ChoosePage(dialog, QStringLiteral("Letter"), true);
+            auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+            ASSERT_TRUE(copies);
+            copies->setFocus();
+            QTest::keyClick(copies, Qt::Key_Up);
+            EXPECT_EQ(copies->value(), 2) << "the dialog took no key";
+        } else if (moment == TStopMoment::AtPrint) {
+            stop();
+        }
+        dialog->accept();
+    });
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+    EXPECT_GE(sinceStop.elapsed(), Wait.count()) << "the message came before the wait was over";
+    server->Continue();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server->ActiveJobs().isEmpty(); }, 20000))
+        << "job states: " << StatesText(server->JobStates());
+    if (inUpload) {
+        EXPECT_TRUE(EveryJobEndedUnprinted(1)) << "job states: " << StatesText(server->JobStates());
+    }
+    EXPECT_EQ(server->Printed(Queue), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StoppedServer,
+                         ::testing::Values(TStopCase{"WhileTheDialogIsOpen", TStopMoment::WhileTheDialogIsOpen},
+                                           TStopCase{"AtPrint", TStopMoment::AtPrint},
+                                           TStopCase{"DuringTheUpload", TStopMoment::DuringTheUpload},
+                                           TStopCase{"BeforeTheAnswer", TStopMoment::BeforeTheAnswer}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // The link breaks in the middle of the upload: the message gives the
 // system's reason, never "Success", and the job that was made is cancelled.
 TEST_F(PrintFaultFixture, ALinkThatBreaksDuringTheUploadNamesTheSystemsReasonAndLeavesNoJob) {
     UseProxy().BreakAfter(96 * 1024);
     ShowAndWait();
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     ASSERT_EQ(proxy->Broken(), 1) << "the upload never came to the break";
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
@@ -1089,7 +1174,7 @@ TEST_F(PrintFaultFixture, ASlowLinkShowsTheUploadGoingAndPrintsTheWholeSheet) {
             << progress->labelText().toStdString();
         Picture(progress, "slow");
     });
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     ASSERT_TRUE(server->WaitForJobs(1));
@@ -1105,7 +1190,7 @@ TEST_F(PrintFaultFixture, CancelInTheProgressDialogLeavesNoJob) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
         PressEscapeOn(progress);
     });
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
@@ -1187,7 +1272,7 @@ TEST_P(CancelledPrint, EndsEveryJobUnprintedAtAnyPointOfTheUpload) {
                 << progress->maximum() << " kB";
             how.End(progress);
         });
-        PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+        PrintWith([](QDialog* dialog) { dialog->accept(); });
         EXPECT_TRUE(progressShown);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         messages.clear();
@@ -1238,7 +1323,7 @@ TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
         server->Stop();
     });
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     ASSERT_TRUE(progressShown);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
@@ -1299,7 +1384,7 @@ TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {
             QTimer::singleShot(20, look);
         }
     };
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         QTimer::singleShot(0, look);
         dialog->accept();
     });
@@ -1313,7 +1398,7 @@ TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
     ShowAndWait();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_TRUE(printers && file);

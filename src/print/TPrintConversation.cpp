@@ -122,7 +122,7 @@ void TPrintConversation::Run() {
     QString failure = Connect();
     for (QString (TPrintConversation::*step)() :
          {&TPrintConversation::CheckQueue, &TPrintConversation::CreateJob, &TPrintConversation::SendDocument,
-          &TPrintConversation::Finish}) {
+          &TPrintConversation::Finish, &TPrintConversation::Release}) {
         if (!failure.isEmpty() || Abandoned())
             break;
         failure = (this->*step)();
@@ -205,6 +205,7 @@ QString TPrintConversation::CreateJob() {
     cups_option_t* options = nullptr;
     if (m_request.Copies > 1)
         count = cupsAddOption("copies", QByteArray::number(m_request.Copies).constData(), count, &options);
+    count = cupsAddOption("job-hold-until", "indefinite", count, &options);
     m_job = cupsCreateJob(m_http, m_request.Queue.constData(), m_request.Title.constData(), count, options);
     const int error = errno;
     cupsFreeOptions(count, options);
@@ -225,13 +226,7 @@ QString TPrintConversation::CreateJob() {
 // connection that breaks off may read as one.
 QString TPrintConversation::SendDocument() {
     Enter(TPhase::Sending);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", m_request.Queue.constData());
-    ipp_t* request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* request = JobRequest(IPP_OP_SEND_DOCUMENT);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
                  m_request.Title.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
@@ -274,6 +269,28 @@ QString TPrintConversation::Finish() {
         return WithStateMessage(Reason(error));
     Heard(m_request.Pdf.size());
     return {};
+}
+
+// The job was made held: it goes to the printer once this is answered.
+QString TPrintConversation::Release() {
+    Enter(TPhase::Releasing);
+    ippDelete(cupsDoRequest(m_http, JobRequest(IPP_OP_RELEASE_JOB), "/jobs/"));
+    const int error = errno;
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return WithStateMessage(Reason(error));
+    Heard(m_request.Pdf.size());
+    return {};
+}
+
+ipp_t* TPrintConversation::JobRequest(int operation) const {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", m_request.Queue.constData());
+    ipp_t* request = ippNewRequest(ipp_op_t(operation));
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
 }
 
 QByteArray TPrintConversation::Resource() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 typedef struct _http_s http_t;
+typedef struct _ipp_s ipp_t;
 
 // One job's conversation with the print server: the check that the queue
 // exists, the job's creation, the upload of its PDF and the server's answer.
@@ -22,7 +23,10 @@ typedef struct _http_s http_t;
 // a document as whole only when every byte of it arrived, so an upload that
 // breaks off or is abandoned can never read as its end. A job that must be
 // cancelled is cancelled while its upload's connection is still open and
-// unfinished; the upload is closed only after.
+// unfinished; the upload is closed only after. The job is made held and let
+// go to the printer only once the server has taken its whole document and
+// the print was not abandoned meanwhile: a server that stops before its
+// answer keeps a held job, which the cancel ends unprinted.
 class TPrintConversation : public std::enable_shared_from_this<TPrintConversation> {
 public:
     struct TRequest {
@@ -37,7 +41,7 @@ public:
         std::chrono::milliseconds Wait{30000};
     };
 
-    enum class TPhase { Connecting, Checking, Creating, Sending, Finishing, Cancelling, Done };
+    enum class TPhase { Connecting, Checking, Creating, Sending, Finishing, Releasing, Cancelling, Done };
 
     struct TProgress {
         TPhase Phase = TPhase::Connecting;
@@ -83,6 +87,9 @@ private:
     QString CheckQueue();
     QString CreateJob();
     QString Finish();
+    QString Release();
+    // A request about the job: its printer, its number and its user.
+    ipp_t* JobRequest(int operation) const;
     // Tries to cancel the job until the server confirms it or until ends;
     // returns whether it confirmed.
     bool CancelJob(std::chrono::steady_clock::time_point until) const;

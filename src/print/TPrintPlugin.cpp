@@ -1,11 +1,10 @@
 #include "print/TPrintPlugin.h"
 
 #include "print/TPrintConversation.h"
+#include "print/TPrintDialog.h"
 #include "print/TPrintProgress.h"
 #include "print/TPrinterCheck.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopedValueRollback>
 
 #include <cups/cups.h>
@@ -40,26 +39,22 @@ void TPrintPlugin::Print(const TPrintHost& host) {
     if (m_printing)
         return;
     const QScopedValueRollback printing(m_printing, true);
-    // Qt's own list of printers asks the server on the window's thread.
-    const TPrinterCheck::TAnswer printers = TPrinterCheck::Ask(host.ServerWait);
-    if (printers == TPrinterCheck::TAnswer::NoAnswer) {
+    const TPrinterCheck::TPrinters printers = TPrinterCheck::Ask(host.ServerWait);
+    if (printers.Answer == TPrinterCheck::TAnswer::NoAnswer) {
         host.Tell(QStringLiteral("The settings sheet could not be printed: the print server at \"%1\" does "
                                  "not answer.")
                       .arg(QString::fromLocal8Bit(cupsServer())),
                   QMessageBox::Warning);
         return;
     }
-    if (printers == TPrinterCheck::TAnswer::None) {
+    if (printers.Answer == TPrinterCheck::TAnswer::None) {
         host.Tell(QStringLiteral("No printer is set up on this computer.\n\n"
                                  "Use File, Save Settings Sheet... to write the sheet as a PDF "
                                  "file, and print that file where a printer is at hand."),
                   QMessageBox::Information);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(host.Page);
-    printer.setDocName(host.DocumentName);
-    QPrintDialog dialog(&printer, host.Window);
+    TPrintDialog dialog(host.Window, printers.Names, printers.Default, host.Page);
     // Modal to the main window and in front of the popup windows, which stay on top of it.
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -67,10 +62,9 @@ void TPrintPlugin::Print(const TPrintHost& host) {
         return;
     // The page is what the user chose in the dialog: paper and orientation.
     // Printing to a file writes it whole or not at all, as saving does.
+    const TPrintDialog::TChoice choice = dialog.Choice();
     const QString failure =
-        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-            ? host.WriteFile(printer.outputFileName(), printer.pageLayout())
-            : SendToServer(host, printer);
+        choice.Printer.isEmpty() ? host.WriteFile(choice.File, choice.Page) : SendToServer(host, choice);
     if (!failure.isEmpty())
         host.Tell(failure, QMessageBox::Warning);
 }
@@ -92,13 +86,12 @@ void TPrintPlugin::SettleBeforeQuit(const TPrintHost& host) {
               QMessageBox::Warning);
 }
 
-// Qt's own print engine hands its file to the server and drops the answer;
-// the server's library tells whether the job was taken and why not. The PDF
+// The server's library tells whether the job was taken and why not. The PDF
 // is made whole in memory first: the server gets all of it or no job.
-QString TPrintPlugin::SendToServer(const TPrintHost& host, const QPrinter& printer) {
-    const QString name = printer.printerName();
+QString TPrintPlugin::SendToServer(const TPrintHost& host, const TPrintDialog::TChoice& choice) {
+    const QString& name = choice.Printer;
     QByteArray pdf;
-    if (const QString failure = host.RenderPdf(printer.pageLayout(), pdf); !failure.isEmpty())
+    if (const QString failure = host.RenderPdf(choice.Page, pdf); !failure.isEmpty())
         return Failure(name, failure);
 
     TPrintConversation::TRequest request;
@@ -108,7 +101,7 @@ QString TPrintPlugin::SendToServer(const TPrintHost& host, const QPrinter& print
     request.Queue = QueueName(name);
     request.Title = host.DocumentName.toUtf8();
     request.Pdf = std::move(pdf);
-    request.Copies = printer.copyCount();
+    request.Copies = choice.Copies;
     request.Wait = host.ServerWait;
     TPrintProgress progress(host.Window, name, host.ServerWait);
     const TPrintProgress::TEnd end = progress.Follow(TPrintConversation::Start(std::move(request)));

@@ -173,6 +173,7 @@ QString TPrintProgress::Label(const TPrintConversation::TProgress& progress) con
                     .arg(Kilobytes(progress.Total));
         break;
     case TPhase::Finishing:
+    case TPhase::Releasing:
     case TPhase::Cancelling:
     case TPhase::Done:
         label = QStringLiteral("Waiting for \"%1\" to take the settings sheet...").arg(m_printer);

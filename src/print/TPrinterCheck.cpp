@@ -3,9 +3,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <atomic>
 #include <cups/cups.h>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -17,39 +18,65 @@ int GiveUpWaiting(http_t*, void*) {
     return 0;
 }
 
-// As Qt's list of printers has it: the server's queues and the user's
-// instances of them. A server that cannot be reached has none.
-TPrinterCheck::TAnswer AskServer(std::chrono::milliseconds wait) {
+// The server's queues and the user's instances of them. A server that
+// cannot be reached has none.
+TPrinterCheck::TPrinters AskServer(std::chrono::milliseconds wait) {
+    TPrinterCheck::TPrinters printers;
+    printers.Answer = TPrinterCheck::TAnswer::None;
     http_t* http =
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, int(wait.count()), nullptr);
     if (!http)
-        return TPrinterCheck::TAnswer::None;
+        return printers;
     httpSetTimeout(http, double(wait.count()) / 1000.0, GiveUpWaiting, nullptr);
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
     const bool unanswered = count <= 0 && httpError(http) == ETIMEDOUT;
+    for (int i = 0; i < count; ++i) {
+        QString name = QString::fromUtf8(dests[i].name);
+        if (dests[i].instance)
+            name += u'/' + QString::fromUtf8(dests[i].instance);
+        printers.Names << name;
+        if (dests[i].is_default)
+            printers.Default = name;
+    }
     cupsFreeDests(count, dests);
     httpClose(http);
     if (unanswered)
-        return TPrinterCheck::TAnswer::NoAnswer;
-    return count > 0 ? TPrinterCheck::TAnswer::Some : TPrinterCheck::TAnswer::None;
+        printers.Answer = TPrinterCheck::TAnswer::NoAnswer;
+    else if (!printers.Names.isEmpty())
+        printers.Answer = TPrinterCheck::TAnswer::Some;
+    return printers;
 }
+
+// What the thread hands over, shared with it: it may outlive the wait.
+struct TAnswerBox {
+    std::mutex Mutex;
+    std::optional<TPrinterCheck::TPrinters> Printers;
+};
 
 } // namespace
 
-TPrinterCheck::TAnswer TPrinterCheck::Ask(std::chrono::milliseconds wait) {
-    // Shared with the thread, which may outlive this call.
-    const auto answer = std::make_shared<std::atomic<int>>(-1);
-    std::thread([answer, wait] { *answer = int(AskServer(wait)); }).detach();
+TPrinterCheck::TPrinters TPrinterCheck::Ask(std::chrono::milliseconds wait) {
+    const auto box = std::make_shared<TAnswerBox>();
+    std::thread([box, wait] {
+        TPrinters printers = AskServer(wait);
+        const std::lock_guard lock(box->Mutex);
+        box->Printers = std::move(printers);
+    }).detach();
+    const auto answered = [&box] {
+        const std::lock_guard lock(box->Mutex);
+        return box->Printers.has_value();
+    };
     QEventLoop loop;
     QTimer poll;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (*answer >= 0 || std::chrono::steady_clock::now() >= deadline)
+        if (answered() || std::chrono::steady_clock::now() >= deadline)
             loop.quit();
     });
     poll.start(Poll);
-    if (*answer < 0)
+    if (!answered())
         loop.exec();
-    return *answer >= 0 ? TAnswer(int(*answer)) : TAnswer::NoAnswer;
+    const std::lock_guard lock(box->Mutex);
+    return box->Printers.value_or(TPrinters{});
 }

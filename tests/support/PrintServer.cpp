@@ -66,6 +66,7 @@ TPrintServer::TPrintServer() {
 }
 
 TPrintServer::~TPrintServer() {
+    CloseConnection();
     if (m_stopped)
         Continue();
     m_daemon.terminate();
@@ -178,14 +179,23 @@ void TPrintServer::Continue() {
     m_stopped = false;
 }
 
+// On one connection kept open, so that a test that asks again and again
+// does not pile up connections that a busy server has not yet reaped: the
+// server refuses a client beyond its limit per host, which would fail the
+// program's own connection instead.
 QList<int> TPrintServer::JobsOf(int which, bool states) const {
-    http_t* http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
-                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
-    if (!http)
-        Fail(QStringLiteral("cannot reach the print server to list its jobs"));
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, which);
-    httpClose(http);
+    int count = -1;
+    for (int attempt = 0; attempt < 2 && count < 0; ++attempt) {
+        if (!m_http || attempt > 0) {
+            CloseConnection();
+            m_http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                  HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+        }
+        if (!m_http)
+            Fail(QStringLiteral("cannot reach the print server to list its jobs"));
+        count = cupsGetJobs2(m_http, &jobs, nullptr, 0, which);
+    }
     if (count < 0)
         Fail(QStringLiteral("the print server lists no jobs: ") + QString::fromUtf8(cupsLastErrorString()));
     QList<int> ids;
@@ -193,6 +203,12 @@ QList<int> TPrintServer::JobsOf(int which, bool states) const {
         ids << (states ? int(jobs[i].state) : jobs[i].id);
     cupsFreeJobs(count, jobs);
     return ids;
+}
+
+void TPrintServer::CloseConnection() const {
+    if (m_http)
+        httpClose(m_http);
+    m_http = nullptr;
 }
 
 QList<int> TPrintServer::Jobs() const {

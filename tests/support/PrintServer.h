@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+typedef struct _http_s http_t;
+
 // A print server of the test's own: the system's cupsd with a configuration
 // folder of its own, reached through a Unix socket in that folder, so that
 // nothing of the machine's printing is touched. Its queues are raw: the
@@ -62,8 +64,10 @@ private:
     QString Output(const QString& queue) const;
     // The number (or, with states, the state) of each job of which.
     QList<int> JobsOf(int which, bool states = false) const;
+    void CloseConnection() const;
 
     QTemporaryDir m_root;
     QProcess m_daemon;
     bool m_stopped = false;
+    mutable http_t* m_http = nullptr;
 };
