@@ -1393,6 +1393,41 @@ TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {
     EXPECT_TRUE(text.contains(markup)) << text.toStdString();
 }
 
+// A queue's reason of a thousand characters, among them a run of three
+// hundred without a space: the message box fits on the screen, and the whole
+// reason is in it.
+TEST_F(PrintFixture, ALongReasonFitsOnTheScreenAndIsKeptWhole) {
+    QString reason;
+    while (reason.size() < 700)
+        reason += QStringLiteral("The paper tray is empty and the cover is open. ");
+    reason += QString(300, u'x');
+    server->Reject(Queue, reason);
+    TApplication::SetMessageBoxHandler(nullptr);
+    ShowAndWait();
+    std::optional<QRect> frame;
+    QRect screen;
+    QString whole;
+    std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            frame = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            whole = box->text() + box->detailedText();
+            box->accept();
+        } else {
+            QTimer::singleShot(20, look);
+        }
+    };
+    PrintWith([&](QDialog* dialog) {
+        QTimer::singleShot(0, look);
+        dialog->accept();
+    });
+    ASSERT_TRUE(frame) << "no message box";
+    EXPECT_LE(frame->width(), screen.width());
+    EXPECT_LE(frame->height(), screen.height());
+    EXPECT_TRUE(whole.contains(reason)) << whole.toStdString();
+}
+
 // "Print to File" in the dialog writes the page chosen there into the file.
 TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
     ShowAndWait();
