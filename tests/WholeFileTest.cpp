@@ -190,7 +190,7 @@ protected:
 TEST_P(Target, IsWrittenOrRefusedAsAUserExpects) {
     const QDir here(folder.path());
     GetParam().Prepare(here);
-    if (HasFatalFailure())
+    if (HasFatalFailure() || IsSkipped())
         return;
     const int error = WriteAsUser(Path(GetParam().Target));
     EXPECT_EQ(error, GetParam().Error) << SystemReason(error).toStdString();
@@ -241,6 +241,20 @@ INSTANTIATE_TEST_SUITE_P(
         TTargetCase{"DanglingLinkIntoAMissingFolder",
                     [](const QDir& folder) { Link(folder, "link.pdf", "missing/made.pdf"); }, "link.pdf", ENOENT,
                     {QStringLiteral("link.pdf")}, [](const QDir&, const QByteArray&) {}},
+        TTargetCase{"AnotherUsersLinkInASharedFolder",
+                    [](const QDir& folder) {
+                        if (geteuid() != 0)
+                            GTEST_SKIP() << "needs root to make a link of another user";
+                        ASSERT_TRUE(folder.mkdir(QStringLiteral("shared")));
+                        const QByteArray shared = QFile::encodeName(folder.filePath(QStringLiteral("shared")));
+                        ASSERT_EQ(chmod(shared.constData(), 01777), 0);
+                        ASSERT_EQ(symlink("../made.pdf", (shared + "/link.pdf").constData()), 0);
+                        ASSERT_EQ(lchown((shared + "/link.pdf").constData(), Nobody - 1, Nobody - 1), 0);
+                    },
+                    "shared/link.pdf", EACCES, {QStringLiteral("shared")},
+                    [](const QDir& folder, const QByteArray&) {
+                        EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("shared/link.pdf"))).st_mode));
+                    }},
         TTargetCase{"LinkLoop",
                     [](const QDir& folder) {
                         Link(folder, "a.pdf", "b.pdf");

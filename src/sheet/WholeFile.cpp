@@ -187,16 +187,35 @@ int WriteInPlace(const QByteArray& path, const QByteArray& bytes) {
     return close(descriptor) == 0 ? 0 : errno;
 }
 
+// Whether the system would follow this link for the process, as Linux's
+// protected symbolic links have it: in a sticky folder that others may
+// write (/tmp), only the process's own links and the folder owner's are
+// followed, so that another user's link there cannot name a file for it.
+bool MayFollow(const QByteArray& linkPath, const struct stat& link) {
+    struct stat folder;
+    const QByteArray parent = linkPath.contains('/') ? linkPath.left(linkPath.lastIndexOf('/') + 1) : ".";
+    if (stat(parent.constData(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
 // A symbolic link is followed to the file it names, which is replaced, or
 // made where it does not exist yet; the link stays. A chain of links is
 // followed as the system does, as far as it does: a loop is left for stat to
-// refuse (ELOOP).
-QByteArray Resolved(const QByteArray& path) {
+// refuse (ELOOP), and a link that the system would not follow is refused
+// (EACCES).
+QByteArray Resolved(const QByteArray& path, int& error) {
+    error = 0;
     QByteArray current = path;
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat link;
         if (lstat(current.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
             return current;
+        if (!MayFollow(current, link)) {
+            error = EACCES;
+            return current;
+        }
         char target[PATH_MAX];
         const ssize_t length = readlink(current.constData(), target, sizeof target);
         if (length <= 0 || length == ssize_t(sizeof target))
@@ -246,7 +265,10 @@ int Write(const QByteArray& path, const QByteArray& bytes) {
         return ENOENT;
     if (path.contains('\0'))
         return EINVAL;
-    const QByteArray target = Resolved(path);
+    int refused = 0;
+    const QByteArray target = Resolved(path, refused);
+    if (refused != 0)
+        return refused;
     struct stat old;
     if (stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
