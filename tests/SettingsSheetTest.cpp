@@ -925,10 +925,10 @@ protected:
                 progressShown = true;
                 step(progress);
             } else {
-                QTimer::singleShot(20, m_look);
+                QTimer::singleShot(20, &m_lookOwner, m_look);
             }
         };
-        QTimer::singleShot(0, m_look);
+        QTimer::singleShot(0, &m_lookOwner, m_look);
     }
 
     // Saves a picture of the progress dialog where SETTINGS_PRINT_PROGRESS_SHOTS names a folder.
@@ -971,6 +971,8 @@ protected:
 
 private:
     std::function<void()> m_look;
+    // Ends a look that never found its dialog with the test, before m_look goes.
+    QObject m_lookOwner;
 };
 
 // The server stops once the print dialog is closed: the window goes on
