@@ -6,7 +6,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libcups2-dev pkg
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick clang libclang-rt-dev
     desktop-file-utils appstream valgrind poppler-utils groff-base lintian dbus-daemon at-spi2-core python3-pyatspi
     cups-daemon cups-client orca locales umockdev libumockdev-dev polkitd libxml2-utils libglib2.0-bin udev
-    xfwm4 xfce4-panel metacity tint2 wmctrl weston qt6-wayland qt6-gtk-platformtheme)
+    xfwm4 xfce4-panel metacity tint2 wmctrl weston qt6-wayland qt6-gtk-platformtheme stress-ng)
 # The further window managers of the desktop tests, and another program's
 # window for them to stack the program's windows against.
 TEST_PACKAGES+=(icewm mutter xterm)

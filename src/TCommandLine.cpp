@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +57,8 @@ QString WriteError(int error) {
 } // namespace
 
 TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>& nativeArguments)
-    : m_program(arguments.isEmpty() ? QStringLiteral("Settings") : QFileInfo(arguments.first()).fileName()),
+    : m_closedAtStart(OpenClosedStandardDescriptors()),
+      m_program(arguments.isEmpty() ? QStringLiteral("Settings") : QFileInfo(arguments.first()).fileName()),
       m_nativeArguments(nativeArguments),
       m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")),
       m_version({QStringLiteral("v"), QStringLiteral("version")},
@@ -65,8 +69,8 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
               QStringLiteral("FILE.pdf")),
       m_set(QStringLiteral("set"),
             QStringLiteral("With --sheet: choose <VALUE> for <OPTION>, named as the Settings menu and the "
-                           "option's combo box show them, in any case. May be repeated; an option not "
-                           "named takes its first item."),
+                           "option's combo box show them, in any case. May be repeated, once for each "
+                           "option; an option not named takes its first item."),
             QStringLiteral("OPTION=VALUE")),
       m_ports(QStringLiteral("ports"),
               QStringLiteral(
@@ -91,6 +95,22 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
     m_parser.addOption(m_card);
     AddQtOptions();
     m_action = Decide(arguments);
+}
+
+int TCommandLine::OpenClosedStandardDescriptors() {
+    int closed = 0;
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        closed |= 1 << descriptor;
+        // The lowest free number: this one, as those below it are open now.
+        const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+    return closed;
 }
 
 QStringList TCommandLine::Arguments(int argc, char** argv) {
@@ -140,7 +160,12 @@ TExitCode TCommandLine::Answer() const {
         ConsoleMessages::PrintLine(m_text, stderr);
         return ExitCode();
     }
-    // As GNU programs do: an answer that did not reach its reader is a failure.
+    // As GNU programs do: an answer that did not reach its reader is a
+    // failure, also where standard output was closed.
+    if ((m_closedAtStart & (1 << STDOUT_FILENO)) != 0) {
+        ConsoleMessages::PrintError(m_program, WriteError(EBADF));
+        return TExitCode::Failure;
+    }
     if (!ConsoleMessages::PrintLine(m_text, stdout)) {
         ConsoleMessages::PrintError(m_program, WriteError(errno));
         return TExitCode::Failure;
@@ -180,6 +205,10 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         m_text = UsageError(QStringLiteral("--sheet may be given only once."));
         return TAction::Fail;
     }
+    if (const QString twice = SetTwice(); !twice.isEmpty()) {
+        m_text = UsageError(twice);
+        return TAction::Fail;
+    }
     if (m_parser.isSet(m_sheet) && m_parser.isSet(m_ports)) {
         m_text = UsageError(QStringLiteral("--ports and --sheet cannot be given together."));
         return TAction::Fail;
@@ -195,6 +224,13 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
             QStringLiteral("--card '%1' is no PCI slot such as 0000:03:00.0.").arg(m_parser.value(m_card)));
         return TAction::Fail;
     }
+    const bool toStandardOutput =
+        (m_parser.isSet(m_sheet) && SheetPath() == QLatin1String("-")) || m_parser.isSet(m_ports);
+    if (toStandardOutput && (m_closedAtStart & (1 << STDOUT_FILENO)) != 0) {
+        m_text = QStringLiteral("%1: standard output is closed; there is nowhere to write to.").arg(m_program);
+        m_failCode = TExitCode::Failure;
+        return TAction::Fail;
+    }
     if (m_parser.isSet(m_sheet))
         return TAction::WriteSheet;
     if (m_parser.isSet(m_ports))
@@ -204,6 +240,26 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         return TAction::Fail;
     }
     return TAction::Run;
+}
+
+// An option given twice with two values is a mistake, as two --sheet are:
+// neither value can be taken as the one meant. Names and values match in any
+// case, as --set matches them.
+QString TCommandLine::SetTwice() const {
+    QHash<QString, QString> chosen;
+    for (const QString& setting : m_parser.values(m_set)) {
+        const qsizetype equals = setting.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString option = setting.left(equals);
+        const QString value = setting.mid(equals + 1);
+        const auto earlier = chosen.constFind(option.toCaseFolded());
+        if (earlier != chosen.constEnd() && earlier->compare(value, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("--set names \"%1\" twice, with \"%2\" and \"%3\".")
+                .arg(option, *earlier, value);
+        chosen.insert(option.toCaseFolded(), value);
+    }
+    return {};
 }
 
 QString TCommandLine::HelpText() const {

@@ -35,9 +35,7 @@ public:
 
     TAction Action() const { return m_action; }
     QString Text() const { return m_text; }
-    TExitCode ExitCode() const {
-        return m_action == TAction::Fail ? TExitCode::UsageError : TExitCode::Success;
-    }
+    TExitCode ExitCode() const { return m_action == TAction::Fail ? m_failCode : TExitCode::Success; }
     // The program's file name, which heads its messages.
     QString Program() const { return m_program; }
     // The file that --sheet names, and each OPTION=VALUE of --set in order.
@@ -51,6 +49,12 @@ public:
     // Qt's platform as chosen with -platform; empty when not chosen there.
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
 
+    // Opens /dev/null on each of the descriptors 0 to 2 that is closed, so
+    // that no file the program opens later takes its number and gets what is
+    // meant for standard input, output or error; returns a bit (1 << fd) for
+    // each. The constructor calls it first.
+    static int OpenClosedStandardDescriptors();
+
     // Prints Text() where Action() says and returns ExitCode(), or
     // TExitCode::Failure with a message on standard error when the text
     // could not be written; nothing when the action is Run.
@@ -59,9 +63,12 @@ public:
 private:
     void AddQtOptions();
     TAction Decide(const QStringList& arguments);
+    QString SetTwice() const;
     QString HelpText() const;
     QString UsageError(const QString& error) const;
 
+    // Before any other member: nothing may open a file before the check.
+    int m_closedAtStart;
     QString m_program;
     QList<QByteArray> m_nativeArguments;
     QCommandLineParser m_parser;
@@ -71,6 +78,7 @@ private:
     const QCommandLineOption m_set;
     const QCommandLineOption m_ports;
     const QCommandLineOption m_card;
+    TExitCode m_failCode = TExitCode::UsageError;
     TAction m_action = TAction::Run;
     QString m_text;
 };

@@ -36,15 +36,16 @@ std::string Listed(const QSet<QString>& libraries) {
     return names.join(QStringLiteral(", ")).toStdString();
 }
 
-// The print server's library and Qt's print support are the print module's:
-// the program starts without them.
+// The print server's library is the print module's: the program starts
+// without it. Qt's print support is linked by neither: its print dialog asks
+// the server on the window's thread, and the module has a dialog of its own.
 TEST(PrintModule, TheProgramLinksNoPrintingAndTheModuleDoes) {
     const QSet<QString> program = Libraries(QStringLiteral(SETTINGS_BINARY));
     ASSERT_TRUE(program.contains(QStringLiteral("libQt6Widgets.so.6"))) << Listed(program);
     EXPECT_FALSE(ListsPrinting(program)) << Listed(program);
     const QSet<QString> module = Libraries(QStringLiteral(SETTINGS_PRINT_MODULE));
     EXPECT_TRUE(module.contains(QStringLiteral("libcups.so.2"))) << Listed(module);
-    EXPECT_TRUE(module.contains(QStringLiteral("libQt6PrintSupport.so.6"))) << Listed(module);
+    EXPECT_FALSE(module.contains(QStringLiteral("libQt6PrintSupport.so.6"))) << Listed(module);
 }
 
 // The start-up benchmark's probe runs the program's own entry, so it links

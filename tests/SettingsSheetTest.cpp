@@ -27,16 +27,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -51,6 +53,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -620,9 +623,26 @@ protected:
     }
 
     // File, Print Settings Sheet..., with answer given to the print dialog.
-    void PrintWith(const std::function<void(QPrintDialog*)>& answer) {
-        WithDialog<QPrintDialog>([this] { FileCommand("&Print Settings Sheet...")->Action()->trigger(); },
-                                 answer);
+    void PrintWith(const std::function<void(QDialog*)>& answer) {
+        bool answered = false;
+        QObject watch; // ends the look with the command
+        std::function<void()> look = [&] {
+            if (QDialog* dialog = PrintDialog()) {
+                answered = true;
+                answer(dialog);
+            } else {
+                QTimer::singleShot(10, &watch, look);
+            }
+        };
+        QTimer::singleShot(0, &watch, look);
+        FileCommand("&Print Settings Sheet...")->Action()->trigger();
+        EXPECT_TRUE(answered) << "no print dialog";
+    }
+
+    // The print module's dialog, once it is up.
+    static QDialog* PrintDialog() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return dialog && dialog->objectName() == QLatin1String("printDialog") ? dialog : nullptr;
     }
 
     const QString Queue = QStringLiteral("bench-printer");
@@ -630,36 +650,22 @@ protected:
 };
 
 // The dialog's page setup, as a user sets it: the paper from its list and
-// the orientation's button, then OK.
-void ChoosePage(QPrintDialog* dialog, const QString& paper, bool landscape) {
-    auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
-    ASSERT_TRUE(properties && properties->isEnabled());
-    bool set = false;
-    std::function<void()> look = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == dialog) {
-            QTimer::singleShot(10, look);
-            return;
-        }
-        auto* sizes = modal->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-        auto* orientation = modal->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
-                                                                      : QStringLiteral("portrait"));
-        if (sizes && orientation) {
-            const int index = sizes->findText(paper, Qt::MatchStartsWith);
-            sizes->setCurrentIndex(index);
-            orientation->click();
-            set = index >= 0 && orientation->isChecked();
-        }
-        static_cast<QDialog*>(modal)->accept();
-    };
-    QTimer::singleShot(0, look);
-    QTest::mouseClick(properties, Qt::LeftButton);
-    ASSERT_TRUE(set) << "no " << paper.toStdString() << " in the page setup";
+// the orientation's button.
+void ChoosePage(QDialog* dialog, const QString& paper, bool landscape) {
+    auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    auto* orientation =
+        dialog->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    ASSERT_TRUE(sizes && orientation);
+    const int index = sizes->findText(paper, Qt::MatchStartsWith);
+    ASSERT_GE(index, 0) << "no " << paper.toStdString() << " in the page setup";
+    sizes->setCurrentIndex(index);
+    QTest::mouseClick(orientation, Qt::LeftButton);
+    ASSERT_TRUE(orientation->isChecked());
 }
 
 TEST_F(PrintFixture, ACancelPrintsNothing) {
     ShowAndWait();
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         EXPECT_EQ(dialog->parentWidget(), &form);
         dialog->reject();
     });
@@ -686,7 +692,7 @@ TEST_P(PrintPage, SendsOneJobOfThePageChosenInTheDialog) {
     ShowAndWait();
     OpenPopup("ProtocolHighlight1");
     QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         ChoosePage(dialog, QString::fromLatin1(GetParam().Paper), GetParam().Landscape);
         dialog->accept();
     });
@@ -774,7 +780,7 @@ TEST_P(RefusedPrint, TellsThePrinterAndTheReasonAndChangesNothing) {
     OpenPopup("ProtocolHighlight1");
     QTest::keyClick(form.ProtocolBox, Qt::Key_Down);
     QString reason;
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         GetParam().Refuse(server, Queue);
         reason = GetParam().Reason(Queue);
         dialog->accept();
@@ -814,10 +820,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintFixture, PrintsAgainOnceTheQueueTakesJobsAgain) {
     ShowAndWait();
     server->Reject(Queue, QStringLiteral("Out of paper"));
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     ASSERT_EQ(messages.size(), 1);
     server->Accept(Queue);
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
     ASSERT_TRUE(server->WaitForJobs(1));
     EXPECT_EQ(server->JobFiles().size(), 1);
@@ -840,7 +846,7 @@ TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
         qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
     qputenv("TMPDIR", "/dev/null/no-folder");
     ShowAndWait();
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     if (temporary)
         qputenv("TMPDIR", *temporary);
     else
@@ -851,6 +857,9 @@ TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
     EXPECT_EQ(PdfFile::Pages(job), 1);
     EXPECT_TRUE(PdfFile::Text(job).contains(QStringLiteral("factory.")))
         << "the table's last line is not in the job";
+    // The queue's device holds what it printed: the whole job.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Printed(Queue) == QFileInfo(job).size(); }, 20000))
+        << server->Printed(Queue) << " bytes printed";
 }
 
 TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
@@ -863,6 +872,66 @@ TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("cannot be printed"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(missing)) << messages[0].toStdString();
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+}
+
+// A file at the module's place that is not this program's print module: the
+// message says why in a sentence of its own, with one full stop and no
+// "Unknown error".
+TEST_F(SettingsSheetFixture, AModuleThatIsNotThePrintModuleIsNamedWithAReadableReason) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("pci-card-settings-print.so"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library\n");
+    }
+    const QString otherPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                QStringLiteral("/platforms/libqoffscreen.so");
+    const struct {
+        const char* Name;
+        QString Place;
+        QString Reason;
+    } cases[] = {
+        {"a file that is no library", text, QString()},
+        {"a plugin of another interface", otherPlugin, QStringLiteral("not this program's print module")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!QFileInfo::exists(c.Place)) {
+            ADD_FAILURE() << "missing " << c.Place.toStdString();
+            continue;
+        }
+        messages.clear();
+        PrintModuleLoader::SetPlace(c.Place);
+        FileCommand("&Print Settings Sheet...")->Action()->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        const QString first = messages[0].section(QStringLiteral("\n\n"), 0, 0);
+        EXPECT_TRUE(first.contains(c.Place)) << first.toStdString();
+        EXPECT_TRUE(first.contains(c.Reason)) << first.toStdString();
+        EXPECT_TRUE(first.endsWith(u'.') && !first.endsWith(QStringLiteral(".."))) << first.toStdString();
+        EXPECT_FALSE(first.contains(QStringLiteral("Unknown error"))) << first.toStdString();
+        EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+    }
+    PrintModuleLoader::SetPlace(QStringLiteral(SETTINGS_PRINT_MODULE));
+}
+
+// Save into a FIFO that no one reads: the window would wait for a reader
+// for good. One message says why and where to write it instead; the FIFO
+// stays, and the window goes on.
+TEST_F(SettingsSheetFixture, SaveIntoAFifoIsRefusedWithoutWaiting) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SaveAs(fifo);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(fifo)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("--sheet"))) << messages[0].toStdString();
+    struct stat status = {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(form.isVisible());
 }
 
 // Counts the events of one type that reach an object.
@@ -886,6 +955,14 @@ std::string StatesText(const QList<int>& states) {
     for (const int state : states)
         texts << QString::number(state);
     return texts.join(QStringLiteral(", ")).toStdString();
+}
+
+// Escape, as a user presses it on the dialog in front: the dialog is made the
+// active window first, so that the key reaches it and not another.
+void PressEscapeOn(QProgressDialog* progress) {
+    progress->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(progress)) << "the progress dialog is not the active window";
+    QTest::keyClick(progress, Qt::Key_Escape);
 }
 
 // A print server that stops answering, breaks off or is slow, with a wait
@@ -914,10 +991,10 @@ protected:
                 progressShown = true;
                 step(progress);
             } else {
-                QTimer::singleShot(20, m_look);
+                QTimer::singleShot(20, &m_lookOwner, m_look);
             }
         };
-        QTimer::singleShot(0, m_look);
+        QTimer::singleShot(0, &m_lookOwner, m_look);
     }
 
     // Saves a picture of the progress dialog where SETTINGS_PRINT_PROGRESS_SHOTS names a folder.
@@ -941,11 +1018,27 @@ protected:
             20000);
     }
 
+    // Whether every job the server knows has ended without printing: each
+    // cancelled or aborted, none left to print, and nothing on the queue's
+    // device.
+    bool EveryJobEndedUnprinted(int jobs) const {
+        return QTest::qWaitFor(
+            [&] {
+                const QList<int> states = server->JobStates();
+                return states.size() == jobs && std::all_of(states.begin(), states.end(), [](int state) {
+                    return state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
+                });
+            },
+            20000);
+    }
+
     std::optional<TSocketProxy> proxy;
     bool progressShown = false;
 
 private:
     std::function<void()> m_look;
+    // Ends a look that never found its dialog with the test, before m_look goes.
+    QObject m_lookOwner;
 };
 
 // The server stops once the print dialog is closed: the window goes on
@@ -973,8 +1066,7 @@ TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitW
             << progress->labelText().toStdString();
         Picture(progress, "hung");
     });
-    // Qt's print dialog asks the server about the printer as it is accepted.
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         dialog->accept();
         server->Stop();
         waited.start();
@@ -988,19 +1080,143 @@ TEST_F(PrintFaultFixture, AServerThatStopsAnsweringEndsInOneMessageAfterTheWaitW
 
     server->Continue();
     messages.clear();
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     ASSERT_TRUE(server->WaitForJobs(1));
     EXPECT_EQ(server->Jobs().size(), 1) << "the stopped print left a job";
     EXPECT_TRUE(QTest::qWaitFor([this] { return server->ActiveJobs().isEmpty(); }, 20000));
 }
 
+// The server stops before the print command: the window goes on repainting
+// and taking keys while the program asks the server for its printers, and
+// after the wait one message says that the server does not answer. No print
+// dialog opens, and the server holds no job once it goes on.
+TEST_F(PrintFaultFixture, AServerStoppedBeforeThePrintCommandEndsInOneMessageWhileTheWindowGoesOn) {
+    ShowAndWait();
+    EventCounter paints(&form, QEvent::Paint);
+    QWidget* focus = form.focusWidget() ? form.focusWidget() : &form;
+    EventCounter keys(focus, QEvent::KeyPress);
+    bool repainted = false;
+    bool dialogOpened = false;
+    QObject watch;
+    // Runs as soon as events are handled during the command.
+    QTimer::singleShot(0, &watch, [&] {
+        const int painted = paints.Count;
+        form.update();
+        repainted = QTest::qWaitFor([&] { return paints.Count > painted; }, 1000);
+        QTest::keyClick(focus, Qt::Key_Shift);
+    });
+    std::function<void()> look = [&] {
+        if (QDialog* dialog = PrintDialog()) {
+            dialogOpened = true;
+            dialog->reject();
+        }
+        QTimer::singleShot(20, &watch, look);
+    };
+    QTimer::singleShot(0, &watch, look);
+    server->Stop();
+    QElapsedTimer waited;
+    waited.start();
+    FileCommand("&Print Settings Sheet...")->Action()->trigger();
+    EXPECT_TRUE(repainted) << "the window did not repaint within a second";
+    EXPECT_EQ(keys.Count, 1) << "the window took no key";
+    EXPECT_GE(waited.elapsed(), Wait.count()) << "the message came before the wait was over";
+    EXPECT_FALSE(dialogOpened);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+    server->Continue();
+    EXPECT_TRUE(server->Jobs().isEmpty());
+}
+
+// When the server stops during a print.
+enum class TStopMoment { WhileTheDialogIsOpen, AtPrint, DuringTheUpload, BeforeTheAnswer };
+
+struct TStopCase {
+    const char* Name;
+    TStopMoment Moment;
+};
+
+std::ostream& operator<<(std::ostream& out, const TStopCase& c) {
+    return out << c.Name;
+}
+
+class StoppedServer : public PrintFaultFixture, public ::testing::WithParamInterface<TStopCase> {};
+
+// The server stops at one moment of the print: the window repaints within a
+// second and the dialog in front takes keys; after the wait one message says
+// that the server does not answer; once the server goes on, no job of the
+// print is left to print and the printer printed nothing.
+TEST_P(StoppedServer, TheWindowGoesOnAndOneMessageFollowsTheWait) {
+    const TStopMoment moment = GetParam().Moment;
+    const bool inUpload = moment == TStopMoment::DuringTheUpload || moment == TStopMoment::BeforeTheAnswer;
+    if (inUpload)
+        UseProxy().SetRate(128 * 1024);
+    ShowAndWait();
+    EventCounter paints(&form, QEvent::Paint);
+    QElapsedTimer sinceStop;
+    const auto stop = [&] {
+        server->Stop();
+        sinceStop.start();
+    };
+    DuringProgress([&](QProgressDialog* progress) {
+        if (moment == TStopMoment::DuringTheUpload) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+            stop();
+        } else if (moment == TStopMoment::BeforeTheAnswer) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return progress->maximum() > 0 && progress->value() == progress->maximum(); }, 20000))
+                << "the upload did not end";
+            stop();
+        }
+        const int painted = paints.Count;
+        form.update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > painted; }, 1000))
+            << "the window did not repaint within a second";
+        QWidget* focus = progress->focusWidget() ? progress->focusWidget() : progress;
+        EventCounter keys(focus, QEvent::KeyPress);
+        QTest::keyClick(focus, Qt::Key_Shift);
+        EXPECT_EQ(keys.Count, 1) << "the progress dialog took no key";
+    });
+    PrintWith([&](QDialog* dialog) {
+        if (moment == TStopMoment::WhileTheDialogIsOpen) {
+            stop();
+            ChoosePage(dialog, QStringLiteral("Letter"), true);
+            auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+            ASSERT_TRUE(copies);
+            copies->setFocus();
+            QTest::keyClick(copies, Qt::Key_Up);
+            EXPECT_EQ(copies->value(), 2) << "the dialog took no key";
+        } else if (moment == TStopMoment::AtPrint) {
+            stop();
+        }
+        dialog->accept();
+    });
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+    EXPECT_GE(sinceStop.elapsed(), Wait.count()) << "the message came before the wait was over";
+    server->Continue();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server->ActiveJobs().isEmpty(); }, 20000))
+        << "job states: " << StatesText(server->JobStates());
+    if (inUpload) {
+        EXPECT_TRUE(EveryJobEndedUnprinted(1)) << "job states: " << StatesText(server->JobStates());
+    }
+    EXPECT_EQ(server->Printed(Queue), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StoppedServer,
+                         ::testing::Values(TStopCase{"WhileTheDialogIsOpen", TStopMoment::WhileTheDialogIsOpen},
+                                           TStopCase{"AtPrint", TStopMoment::AtPrint},
+                                           TStopCase{"DuringTheUpload", TStopMoment::DuringTheUpload},
+                                           TStopCase{"BeforeTheAnswer", TStopMoment::BeforeTheAnswer}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // The link breaks in the middle of the upload: the message gives the
 // system's reason, never "Success", and the job that was made is cancelled.
 TEST_F(PrintFaultFixture, ALinkThatBreaksDuringTheUploadNamesTheSystemsReasonAndLeavesNoJob) {
     UseProxy().BreakAfter(96 * 1024);
     ShowAndWait();
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     ASSERT_EQ(proxy->Broken(), 1) << "the upload never came to the break";
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be printed on \"%1\"").arg(Queue)))
@@ -1026,7 +1242,7 @@ TEST_F(PrintFaultFixture, ASlowLinkShowsTheUploadGoingAndPrintsTheWholeSheet) {
             << progress->labelText().toStdString();
         Picture(progress, "slow");
     });
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     ASSERT_TRUE(server->WaitForJobs(1));
@@ -1040,13 +1256,183 @@ TEST_F(PrintFaultFixture, CancelInTheProgressDialogLeavesNoJob) {
     ShowAndWait();
     DuringProgress([&](QProgressDialog* progress) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
-        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+        PressEscapeOn(progress);
     });
-    PrintWith([](QPrintDialog* dialog) { dialog->accept(); });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(EveryJobCancelled()) << "job states: " << StatesText(server->JobStates());
 }
+
+// The ways a user ends the progress dialog.
+struct TDialogEnd {
+    const char* Name;
+    std::function<void(QProgressDialog*)> End;
+};
+
+const TDialogEnd DialogEnds[] = {
+    {"its Cancel button",
+     [](QProgressDialog* progress) {
+         auto* button = progress->findChild<QPushButton*>();
+         ASSERT_TRUE(button);
+         QTest::mouseClick(button, Qt::LeftButton);
+     }},
+    {"Escape", [](QProgressDialog* progress) { PressEscapeOn(progress); }},
+    {"its close box", [](QProgressDialog* progress) { progress->windowHandle()->close(); }},
+    {"rejecting it", [](QProgressDialog* progress) { progress->reject(); }},
+};
+
+// Where in the upload Cancel comes, by what the progress dialog shows sent.
+struct TCancelPoint {
+    const char* Name;
+    std::function<bool(const QProgressDialog*)> Reached;
+    // With every core of the machine busy meanwhile.
+    bool Busy;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCancelPoint& c) {
+    return out << c.Name;
+}
+
+// How much of the sheet goes in one piece, in kB, as the print sends it.
+constexpr int PieceKb = 16;
+
+class CancelledPrint : public PrintFaultFixture, public ::testing::WithParamInterface<TCancelPoint> {
+protected:
+    // A busy machine may keep the server from answering for a while; only
+    // the cancel is under test here.
+    CancelledPrint() { PrintServerWait::SetWait(PrintServerWait::Longest); }
+
+    void SetUp() override {
+        PrintFaultFixture::SetUp();
+        if (!GetParam().Busy)
+            return;
+        load.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QStringLiteral("0"),
+                                                 QStringLiteral("--timeout"), QStringLiteral("600s")});
+        ASSERT_TRUE(load.waitForStarted()) << "stress-ng does not start; is the package stress-ng installed?";
+    }
+    void TearDown() override {
+        if (load.state() != QProcess::NotRunning) {
+            load.terminate();
+            if (!load.waitForFinished(10000))
+                load.kill();
+            load.waitForFinished(10000);
+        }
+        PrintFaultFixture::TearDown();
+    }
+
+    QProcess load;
+};
+
+// Cancel during the upload, ten times, each time the progress dialog ended
+// another way: every job ends cancelled or aborted on the server, and the
+// printer prints nothing of any.
+TEST_P(CancelledPrint, EndsEveryJobUnprintedAtAnyPointOfTheUpload) {
+    UseProxy().SetRate(128 * 1024);
+    ShowAndWait();
+    for (int repetition = 0; repetition < 10; ++repetition) {
+        const TDialogEnd& how = DialogEnds[repetition % std::size(DialogEnds)];
+        SCOPED_TRACE(std::string("repetition ") + std::to_string(repetition) + ", ended by " + how.Name);
+        progressShown = false;
+        DuringProgress([&](QProgressDialog* progress) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return GetParam().Reached(progress); }, 30000))
+                << "the upload did not come to the point: " << progress->value() << " of "
+                << progress->maximum() << " kB";
+            how.End(progress);
+        });
+        PrintWith([](QDialog* dialog) { dialog->accept(); });
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        messages.clear();
+        EXPECT_TRUE(EveryJobEndedUnprinted(repetition + 1)) << "job states: " << StatesText(server->JobStates());
+        EXPECT_EQ(server->Printed(Queue), 0) << "the printer printed a cancelled job";
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CancelledPrint,
+    ::testing::Values(
+        TCancelPoint{"FirstPiece", [](const QProgressDialog* p) { return p->value() > 0; }, false},
+        TCancelPoint{"Middle", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; }, false},
+        TCancelPoint{"LastPiece",
+                     [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+                     false},
+        TCancelPoint{"FirstPieceBusy", [](const QProgressDialog* p) { return p->value() > 0; }, true},
+        TCancelPoint{"MiddleBusy", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; },
+                     true},
+        TCancelPoint{"LastPieceBusy",
+                     [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+                     true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TOwedCancelCase {
+    const char* Name;
+    // Whether the server goes on while the window waits for the cancel.
+    bool ServerAnswers;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOwedCancelCase& c) {
+    return out << c.Name;
+}
+
+class QuitWithACancelOwed : public PrintFaultFixture, public ::testing::WithParamInterface<TOwedCancelCase> {};
+
+// The server stops during the upload: after the wait one message names the
+// job that may stay. Closing the window then waits for the cancel with a
+// dialog that says so; a server that answers meanwhile cancels the job and
+// nothing more is said, one that does not is named in a second message. Once
+// the server goes on, the job ends unprinted either way.
+TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
+    UseProxy().SetRate(64 * 1024);
+    ShowAndWait();
+    DuringProgress([&](QProgressDialog* progress) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+        server->Stop();
+    });
+    PrintWith([](QDialog* dialog) { dialog->accept(); });
+    ASSERT_TRUE(progressShown);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("does not answer"))) << messages[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Job \\d+ may still be on the print server"))
+                    .match(messages[0])
+                    .hasMatch())
+        << messages[0].toStdString();
+
+    bool waitShown = false;
+    QObject watch;
+    std::function<void()> look = [&] {
+        auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (wait && wait->isVisible() && wait->labelText().contains(QStringLiteral("before the program ends"))) {
+            waitShown = true;
+            Picture(wait, "quitting");
+            if (GetParam().ServerAnswers)
+                server->Continue();
+        } else {
+            QTimer::singleShot(20, &watch, look);
+        }
+    };
+    QTimer::singleShot(0, &watch, look);
+    form.close();
+    EXPECT_TRUE(waitShown) << "no dialog said what the close waits for";
+    if (GetParam().ServerAnswers) {
+        EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    } else {
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[1].contains(QStringLiteral("on \"%1\"").arg(Queue))) << messages[1].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("job \\d+ on")).match(messages[1]).hasMatch())
+            << messages[1].toStdString();
+        server->Continue();
+    }
+    EXPECT_TRUE(EveryJobEndedUnprinted(1)) << "job states: " << StatesText(server->JobStates());
+    EXPECT_EQ(server->Printed(Queue), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, QuitWithACancelOwed,
+                         ::testing::Values(TOwedCancelCase{"ServerAnswersDuringTheWait", true},
+                                           TOwedCancelCase{"ServerStaysSilent", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // A queue's reason holds markup: the message box shows it as plain text,
 // every character as it is.
@@ -1066,7 +1452,7 @@ TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {
             QTimer::singleShot(20, look);
         }
     };
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         QTimer::singleShot(0, look);
         dialog->accept();
     });
@@ -1075,12 +1461,47 @@ TEST_F(PrintFixture, AReasonWithMarkupIsShownAsPlainText) {
     EXPECT_TRUE(text.contains(markup)) << text.toStdString();
 }
 
+// A queue's reason of a thousand characters, among them a run of three
+// hundred without a space: the message box fits on the screen, and the whole
+// reason is in it.
+TEST_F(PrintFixture, ALongReasonFitsOnTheScreenAndIsKeptWhole) {
+    QString reason;
+    while (reason.size() < 700)
+        reason += QStringLiteral("The paper tray is empty and the cover is open. ");
+    reason += QString(300, u'x');
+    server->Reject(Queue, reason);
+    TApplication::SetMessageBoxHandler(nullptr);
+    ShowAndWait();
+    std::optional<QRect> frame;
+    QRect screen;
+    QString whole;
+    std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            frame = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            whole = box->text() + box->detailedText();
+            box->accept();
+        } else {
+            QTimer::singleShot(20, look);
+        }
+    };
+    PrintWith([&](QDialog* dialog) {
+        QTimer::singleShot(0, look);
+        dialog->accept();
+    });
+    ASSERT_TRUE(frame) << "no message box";
+    EXPECT_LE(frame->width(), screen.width());
+    EXPECT_LE(frame->height(), screen.height());
+    EXPECT_TRUE(whole.contains(reason)) << whole.toStdString();
+}
+
 // "Print to File" in the dialog writes the page chosen there into the file.
 TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
     ShowAndWait();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-    PrintWith([&](QPrintDialog* dialog) {
+    PrintWith([&](QDialog* dialog) {
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_TRUE(printers && file);

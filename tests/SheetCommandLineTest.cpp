@@ -196,9 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Input Termination=Termination off", "Communication Protocol=RS-422",
                                   "Clock Rate=4X", "Output Termination=Termination off"},
                                  {"RS-422", "Termination off", "Termination off", "4X"}},
-                      TSheetCase{"LastOneCounts",
-                                 {"Clock Rate=4X", "Clock Rate=1X"},
-                                 {"RS-485", "Termination on", "Termination on", "1X"}}),
+                      TSheetCase{"OneValueTwice",
+                                 {"Clock Rate=4X", "clock rate=4x"},
+                                 {"RS-485", "Termination on", "Termination on", "4X"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The sheet that the command line writes for these settings, built here in
@@ -563,7 +563,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--set", "Clock Rate=4X", "--set", "Output Termination=Termination maybe"},
                                2,
                                {"\"Termination on\", \"Termination off\""}},
-                      TBadCase{"NoEqualsSign", {"--set", "Clock Rate"}, 2, {"OPTION=VALUE"}}),
+                      TBadCase{"NoEqualsSign", {"--set", "Clock Rate"}, 2, {"OPTION=VALUE"}},
+                      TBadCase{"OneOptionTwiceWithTwoValues",
+                               {"--set", "Clock Rate=4X", "--set", "Clock Rate=1X"},
+                               2,
+                               {"\"Clock Rate\" twice", "\"4X\"", "\"1X\""}},
+                      TBadCase{"OneOptionTwiceInAnotherCase",
+                               {"--set", "Clock Rate=4X", "--set", "clock rate=1x"},
+                               2,
+                               {"\"clock rate\" twice", "\"4X\"", "\"1x\""}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TUnwritableCase {
@@ -796,6 +804,58 @@ TEST(StandardOutput, APipeGetsTheWholePdf) {
     EXPECT_EQ(PdfFile::Pages(received), 1);
     EXPECT_EQ(run.Output.size(), WholeSheetSize());
 }
+
+struct TClosedCase {
+    const char* Name;
+    std::vector<int> Closed; // the descriptors closed when the program starts
+    QStringList Arguments;   // "FILE" stands for a file in a fresh folder
+    int ExitCode;
+    QString Told;            // on standard error
+    bool SheetInFile;        // whether FILE then holds the whole sheet
+};
+
+std::ostream& operator<<(std::ostream& out, const TClosedCase& c) {
+    return out << c.Name;
+}
+
+class ClosedDescriptor : public ::testing::TestWithParam<TClosedCase> {};
+
+// A program started with standard input, output or error closed: a file it
+// opens never takes their numbers, and what is meant for standard output is
+// a failure where that is closed, not bytes written into some other file.
+TEST_P(ClosedDescriptor, NoFileTakesItsPlace) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    TLaunch launch;
+    for (const QString& argument : GetParam().Arguments)
+        launch.Arguments << (argument == QLatin1String("FILE") ? path : argument);
+    const std::vector<int> closed = GetParam().Closed;
+    launch.InChild = [closed] {
+        for (const int descriptor : closed)
+            close(descriptor);
+    };
+    const TRun run = RunProgram(launch);
+    EXPECT_EQ(run.ExitCode, GetParam().ExitCode) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(GetParam().Told)) << run.Errors.toStdString();
+    if (GetParam().SheetInFile) {
+        EXPECT_EQ(PdfFile::Pages(path), 1);
+        EXPECT_EQ(QFileInfo(path).size(), WholeSheetSize());
+    } else {
+        EXPECT_TRUE(Entries(folder.path()).isEmpty()) << Entries(folder.path()).join(u' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, ClosedDescriptor,
+    ::testing::Values(
+        TClosedCase{"SheetToAClosedStandardOutput", {STDOUT_FILENO}, {"--sheet", "-"}, 1,
+                    QStringLiteral("standard output is closed"), false},
+        TClosedCase{"SheetToAFileWithInputAndOutputClosed", {STDIN_FILENO, STDOUT_FILENO}, {"--sheet", "FILE"}, 0,
+                    QString(), true},
+        TClosedCase{"SheetToAFileWithInputClosed", {STDIN_FILENO}, {"--sheet", "FILE"}, 0, QString(), true},
+        TClosedCase{"HelpToAClosedStandardOutput", {STDOUT_FILENO}, {"--help"}, 1,
+                    QString::fromLocal8Bit(std::strerror(EBADF)), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A reader that went away before the sheet came: told, exit code 1, not a
 // silent end by SIGPIPE.

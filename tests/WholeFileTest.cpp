@@ -4,10 +4,12 @@
 #include "WriteFailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +19,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -124,6 +128,143 @@ TEST_F(WholeFileFixture, ALinkToAFileReplacesTheFileAndStaysALink) {
     EXPECT_EQ(Contents(Path("real.pdf")), sheet);
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("link.pdf"), QStringLiteral("real.pdf")}));
 }
+
+// A user with no rights of their own here, for the cases of an ordinary user
+// where the tests run as root.
+constexpr uid_t Nobody = 65534;
+
+struct TTargetCase {
+    const char* Name;
+    // Makes what the folder holds before the write.
+    std::function<void(const QDir& folder)> Prepare;
+    const char* Target;
+    int Error;
+    // What the folder holds after the write, and what must hold for it.
+    QStringList After;
+    std::function<void(const QDir& folder, const QByteArray& sheet)> Check;
+};
+
+std::ostream& operator<<(std::ostream& out, const TTargetCase& c) {
+    return out << c.Name;
+}
+
+void Link(const QDir& folder, const char* name, const char* target) {
+    ASSERT_EQ(symlink(target, QFile::encodeName(folder.filePath(QLatin1String(name))).constData()), 0) << name;
+}
+
+void ReadOnly(const QDir& folder, const char* name) {
+    Put(folder.filePath(QLatin1String(name)), OldContent);
+    ASSERT_EQ(chmod(QFile::encodeName(folder.filePath(QLatin1String(name))).constData(), 0444), 0);
+}
+
+QString LinkTarget(const QDir& folder, const char* name) {
+    return QFile::symLinkTarget(folder.filePath(QLatin1String(name)));
+}
+
+class Target : public WholeFileFixture, public ::testing::WithParamInterface<TTargetCase> {
+protected:
+    // The write as an ordinary user does it, in a child process: one that
+    // runs as root drops to nobody first, in a folder that nobody may write.
+    int WriteAsUser(const QString& path) {
+        if (geteuid() == 0) {
+            EXPECT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        }
+        const QByteArray native = QFile::encodeName(path);
+        const QByteArray bytes = sheet;
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
+                _exit(255);
+            _exit(WholeFile::Write(native, bytes));
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255) << "the child could not become nobody";
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// Files as a user expects them after a write: a file they may not write is
+// not replaced, and a link is followed to the file it names, which is made
+// where it does not exist yet.
+TEST_P(Target, IsWrittenOrRefusedAsAUserExpects) {
+    const QDir here(folder.path());
+    GetParam().Prepare(here);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const int error = WriteAsUser(Path(GetParam().Target));
+    EXPECT_EQ(error, GetParam().Error) << SystemReason(error).toStdString();
+    QStringList after = GetParam().After;
+    after.sort();
+    EXPECT_EQ(Entries(), after);
+    GetParam().Check(here, sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Target,
+    ::testing::Values(
+        TTargetCase{"ReadOnlyFile", [](const QDir& folder) { ReadOnly(folder, "keep.pdf"); }, "keep.pdf", EACCES,
+                    {QStringLiteral("keep.pdf")},
+                    [](const QDir& folder, const QByteArray&) {
+                        EXPECT_EQ(Contents(folder.filePath(QStringLiteral("keep.pdf"))), OldContent);
+                        EXPECT_EQ(Status(folder.filePath(QStringLiteral("keep.pdf"))).st_mode & 07777, 0444u);
+                    }},
+        TTargetCase{"ReadOnlyFileThroughALink",
+                    [](const QDir& folder) {
+                        ReadOnly(folder, "keep.pdf");
+                        Link(folder, "link.pdf", "keep.pdf");
+                    },
+                    "link.pdf", EACCES, {QStringLiteral("keep.pdf"), QStringLiteral("link.pdf")},
+                    [](const QDir& folder, const QByteArray&) {
+                        EXPECT_EQ(Contents(folder.filePath(QStringLiteral("keep.pdf"))), OldContent);
+                    }},
+        TTargetCase{"DanglingLink", [](const QDir& folder) { Link(folder, "link.pdf", "made.pdf"); }, "link.pdf", 0,
+                    {QStringLiteral("link.pdf"), QStringLiteral("made.pdf")},
+                    [](const QDir& folder, const QByteArray& sheet) {
+                        EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("link.pdf"))).st_mode));
+                        EXPECT_EQ(LinkTarget(folder, "link.pdf"), folder.filePath(QStringLiteral("made.pdf")));
+                        EXPECT_EQ(Contents(folder.filePath(QStringLiteral("made.pdf"))), sheet);
+                    }},
+        TTargetCase{"DanglingChainIntoAFolder",
+                    [](const QDir& folder) {
+                        ASSERT_TRUE(folder.mkdir(QStringLiteral("sub")));
+                        ASSERT_EQ(chmod(QFile::encodeName(folder.filePath(QStringLiteral("sub"))).constData(), 0777), 0);
+                        Link(folder, "first.pdf", "second.pdf");
+                        Link(folder, "second.pdf", "sub/made.pdf");
+                    },
+                    "first.pdf", 0,
+                    {QStringLiteral("first.pdf"), QStringLiteral("second.pdf"), QStringLiteral("sub")},
+                    [](const QDir& folder, const QByteArray& sheet) {
+                        EXPECT_EQ(Contents(folder.filePath(QStringLiteral("sub/made.pdf"))), sheet);
+                        EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("second.pdf"))).st_mode));
+                    }},
+        TTargetCase{"DanglingLinkIntoAMissingFolder",
+                    [](const QDir& folder) { Link(folder, "link.pdf", "missing/made.pdf"); }, "link.pdf", ENOENT,
+                    {QStringLiteral("link.pdf")}, [](const QDir&, const QByteArray&) {}},
+        TTargetCase{"AnotherUsersLinkInASharedFolder",
+                    [](const QDir& folder) {
+                        if (geteuid() != 0)
+                            GTEST_SKIP() << "needs root to make a link of another user";
+                        ASSERT_TRUE(folder.mkdir(QStringLiteral("shared")));
+                        const QByteArray shared = QFile::encodeName(folder.filePath(QStringLiteral("shared")));
+                        ASSERT_EQ(chmod(shared.constData(), 01777), 0);
+                        ASSERT_EQ(symlink("../made.pdf", (shared + "/link.pdf").constData()), 0);
+                        ASSERT_EQ(lchown((shared + "/link.pdf").constData(), Nobody - 1, Nobody - 1), 0);
+                    },
+                    "shared/link.pdf", EACCES, {QStringLiteral("shared")},
+                    [](const QDir& folder, const QByteArray&) {
+                        EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("shared/link.pdf"))).st_mode));
+                    }},
+        TTargetCase{"LinkLoop",
+                    [](const QDir& folder) {
+                        Link(folder, "a.pdf", "b.pdf");
+                        Link(folder, "b.pdf", "a.pdf");
+                    },
+                    "a.pdf", ELOOP, {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")},
+                    [](const QDir& folder, const QByteArray&) {
+                        EXPECT_EQ(LinkTarget(folder, "a.pdf"), folder.filePath(QStringLiteral("b.pdf")));
+                    }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct TFullCase {
     const char* Name;
@@ -322,6 +463,9 @@ TEST_P(Interrupted, EndsByTheSignalAndLeavesNoTemporaryFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Some of the signals dump core by default; none is wanted here.
+        const rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         bool sawTemporary = false;
         WholeFile::SetTemporaryFileHook([&] {
             sawTemporary = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size() > before.size();
@@ -346,7 +490,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          ::testing::Values(TSignalCase{"SigtermNew", SIGTERM, false},
                                            TSignalCase{"SigtermExisting", SIGTERM, true},
                                            TSignalCase{"SigintNew", SIGINT, false},
-                                           TSignalCase{"SighupExisting", SIGHUP, true}),
+                                           TSignalCase{"SighupExisting", SIGHUP, true},
+                                           TSignalCase{"SigquitNew", SIGQUIT, false},
+                                           TSignalCase{"Sigusr1Existing", SIGUSR1, true},
+                                           TSignalCase{"SigalrmNew", SIGALRM, false},
+                                           TSignalCase{"SigpipeExisting", SIGPIPE, true},
+                                           TSignalCase{"SigxfszNew", SIGXFSZ, false},
+                                           TSignalCase{"SigabrtExisting", SIGABRT, true},
+                                           TSignalCase{"SigrtminNew", SIGRTMIN, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The handlers live only as long as the write: afterwards the signals mean

@@ -104,6 +104,33 @@ void TApplication::ShowException(const std::exception& error) {
     MessageBox(request);
 }
 
+namespace {
+
+// How much of a text a message box shows; the whole text goes into its
+// details, which scroll.
+constexpr qsizetype LongestShown = 600;
+// The longest run without a space that a line holds; a box's label breaks
+// lines only at spaces.
+constexpr qsizetype LongestWord = 60;
+
+// Text as a box's label can wrap it: a break opportunity (a zero-width
+// space) in each run of LongestWord characters without a space.
+QString Wrappable(const QString& text) {
+    QString wrappable;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWord) {
+            wrappable += QChar(0x200B);
+            run = 1;
+        }
+        wrappable += c;
+    }
+    return wrappable;
+}
+
+} // namespace
+
 QMessageBox::StandardButton TApplication::MessageBox(const TMessageBoxRequest& request) {
     if (MessageBoxHandler())
         return MessageBoxHandler()(request);
@@ -116,6 +143,13 @@ QMessageBox::StandardButton TApplication::MessageBox(const TMessageBoxRequest& r
     // system's and the print server's reasons): shown as they are, never
     // read as markup that could restyle the box or load pictures.
     box.setTextFormat(Qt::PlainText);
+    // A reason from outside may run to pages: the box shows its start and
+    // keeps the whole in its details, so that it fits on the screen.
+    if (request.Text.size() > LongestShown) {
+        box.setText(Wrappable(request.Text.left(LongestShown)) + QStringLiteral("...\n\nShow Details... holds "
+                                                                               "the whole message."));
+        box.setDetailedText(request.Text);
+    }
     box.setDefaultButton(request.DefaultButton);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.show();

@@ -2,6 +2,7 @@
 
 #include "platform/SystemReason.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
@@ -36,6 +37,17 @@ bool SaysNothing(const QString& reason) {
            reason == InSentence(ippErrorString(IPP_STATUS_OK));
 }
 
+std::mutex& RegistryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Every conversation of the process, for the ones that owe a cancel.
+std::vector<std::weak_ptr<TPrintConversation>>& Registry() {
+    static std::vector<std::weak_ptr<TPrintConversation>> conversations;
+    return conversations;
+}
+
 int GiveUpWaiting(http_t*, void*) {
     return 0;
 }
@@ -60,8 +72,26 @@ TPrintConversation::~TPrintConversation() {
 
 std::shared_ptr<TPrintConversation> TPrintConversation::Start(TRequest request) {
     auto conversation = std::make_shared<TPrintConversation>(std::move(request));
+    {
+        const std::lock_guard lock(RegistryMutex());
+        auto& registry = Registry();
+        registry.erase(std::remove_if(registry.begin(), registry.end(),
+                                      [](const auto& entry) { return entry.expired(); }),
+                       registry.end());
+        registry.push_back(conversation);
+    }
     std::thread([conversation] { conversation->Run(); }).detach();
     return conversation;
+}
+
+std::vector<std::shared_ptr<TPrintConversation>> TPrintConversation::OwingCancel() {
+    std::vector<std::shared_ptr<TPrintConversation>> owing;
+    const std::lock_guard lock(RegistryMutex());
+    for (const auto& entry : Registry())
+        if (const std::shared_ptr<TPrintConversation> conversation = entry.lock();
+            conversation && conversation->Progress().CancelOwed)
+            owing.push_back(conversation);
+    return owing;
 }
 
 TPrintConversation::TProgress TPrintConversation::Progress() const {
@@ -72,8 +102,14 @@ TPrintConversation::TProgress TPrintConversation::Progress() const {
 void TPrintConversation::Abandon() {
     const std::lock_guard lock(m_mutex);
     m_abandoned = true;
-    // A call blocked on the connection returns at once.
-    if (m_socket >= 0)
+    // Owed from now on where a job may exist, until the conversation has
+    // found that none does or that its cancel is confirmed.
+    if (m_progress.Phase >= TPhase::Creating && m_progress.Phase != TPhase::Done)
+        m_progress.CancelOwed = true;
+    // A call blocked before the job's upload returns at once. From the
+    // upload on, the connection stays open until the cancel is confirmed;
+    // its blocked call returns within the second of KeepWaiting.
+    if (m_socket >= 0 && m_progress.Phase < TPhase::Sending)
         ::shutdown(m_socket, SHUT_RDWR);
 }
 
@@ -85,24 +121,42 @@ bool TPrintConversation::Abandoned() const {
 void TPrintConversation::Run() {
     QString failure = Connect();
     for (QString (TPrintConversation::*step)() :
-         {&TPrintConversation::CheckQueue, &TPrintConversation::CreateJob, &TPrintConversation::Upload,
-          &TPrintConversation::Finish}) {
+         {&TPrintConversation::CheckQueue, &TPrintConversation::CreateJob, &TPrintConversation::SendDocument,
+          &TPrintConversation::Finish, &TPrintConversation::Release}) {
         if (!failure.isEmpty() || Abandoned())
             break;
         failure = (this->*step)();
     }
     const bool jobMayExist = m_job > 0 || m_jobUnanswered;
     const bool taken = failure.isEmpty() && !Abandoned();
-    CloseConnection();
+    if (taken || !jobMayExist) {
+        CloseConnection();
+        End(failure, false);
+        return;
+    }
     {
         const std::lock_guard lock(m_mutex);
-        m_progress.Failure = failure;
-        m_progress.Phase = TPhase::Done;
+        m_progress.Phase = TPhase::Cancelling;
+        m_progress.CancelOwed = true;
     }
-    // The window has its answer; the cancel may wait for a server that has
-    // stopped answering.
-    if (!taken && jobMayExist)
-        CancelJob();
+    // The upload's connection is still open here and its document
+    // unfinished: the server has the cancel before it could see its end.
+    const bool cancelled = CancelJob(Clock::now() + m_request.Wait);
+    CloseConnection();
+    End(failure, !cancelled);
+    // The window has its answer; the cancel goes on being tried for a server
+    // that has stopped answering.
+    if (!cancelled && CancelJob(Clock::now() + CancelTries)) {
+        const std::lock_guard lock(m_mutex);
+        m_progress.CancelOwed = false;
+    }
+}
+
+void TPrintConversation::End(const QString& failure, bool cancelOwed) {
+    const std::lock_guard lock(m_mutex);
+    m_progress.Failure = failure;
+    m_progress.CancelOwed = cancelOwed;
+    m_progress.Phase = TPhase::Done;
 }
 
 QString TPrintConversation::Connect() {
@@ -151,6 +205,7 @@ QString TPrintConversation::CreateJob() {
     cups_option_t* options = nullptr;
     if (m_request.Copies > 1)
         count = cupsAddOption("copies", QByteArray::number(m_request.Copies).constData(), count, &options);
+    count = cupsAddOption("job-hold-until", "indefinite", count, &options);
     m_job = cupsCreateJob(m_http, m_request.Queue.constData(), m_request.Title.constData(), count, options);
     const int error = errno;
     cupsFreeOptions(count, options);
@@ -158,24 +213,48 @@ QString TPrintConversation::CreateJob() {
     m_jobUnanswered = m_job <= 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL;
     if (m_job <= 0)
         return WithStateMessage(Reason(error));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_progress.Job = m_job;
+    }
     Heard(0);
     return {};
 }
 
-QString TPrintConversation::Upload() {
+// Send-Document with the document's length announced, as a file is sent:
+// a chunked body would end at the first empty chunk the server reads, and a
+// connection that breaks off may read as one.
+QString TPrintConversation::SendDocument() {
     Enter(TPhase::Sending);
-    if (cupsStartDocument(m_http, m_request.Queue.constData(), m_job, m_request.Title.constData(),
-                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return Reason(errno);
-    for (qsizetype sent = 0; sent < m_request.Pdf.size();) {
+    ipp_t* request = JobRequest(IPP_OP_SEND_DOCUMENT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 m_request.Title.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    const http_status_t status = cupsSendRequest(m_http, request, Resource().constData(),
+                                                 ippLength(request) + size_t(m_request.Pdf.size()));
+    const int error = errno;
+    ippDelete(request);
+    if (status != HTTP_STATUS_CONTINUE)
+        return Reason(error);
+    // The last byte goes only when nobody has abandoned the print meanwhile:
+    // without it the server never has the whole document.
+    const qsizetype last = std::max<qsizetype>(0, m_request.Pdf.size() - 1);
+    if (QString failure = SendBytes(0, last); !failure.isEmpty() || Abandoned())
+        return failure;
+    return SendBytes(last, m_request.Pdf.size());
+}
+
+QString TPrintConversation::SendBytes(qsizetype from, qsizetype to) {
+    for (qsizetype sent = from; sent < to;) {
         if (Abandoned())
             return {};
-        const qsizetype chunk = std::min(ChunkBytes, m_request.Pdf.size() - sent);
+        const qsizetype chunk = std::min(ChunkBytes, to - sent);
         const http_status_t status =
             cupsWriteRequestData(m_http, m_request.Pdf.constData() + sent, size_t(chunk));
         const int error = errno;
         if (status != HTTP_STATUS_CONTINUE)
-            return Reason(error);
+            return Abandoned() ? QString() : Reason(error);
         sent += chunk;
         Heard(sent);
     }
@@ -184,12 +263,38 @@ QString TPrintConversation::Upload() {
 
 QString TPrintConversation::Finish() {
     Enter(TPhase::Finishing);
-    const ipp_status_t status = cupsFinishDocument(m_http, m_request.Queue.constData());
+    ippDelete(cupsGetResponse(m_http, Resource().constData()));
     const int error = errno;
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         return WithStateMessage(Reason(error));
     Heard(m_request.Pdf.size());
     return {};
+}
+
+// The job was made held: it goes to the printer once this is answered.
+QString TPrintConversation::Release() {
+    Enter(TPhase::Releasing);
+    ippDelete(cupsDoRequest(m_http, JobRequest(IPP_OP_RELEASE_JOB), "/jobs/"));
+    const int error = errno;
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return WithStateMessage(Reason(error));
+    Heard(m_request.Pdf.size());
+    return {};
+}
+
+ipp_t* TPrintConversation::JobRequest(int operation) const {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", m_request.Queue.constData());
+    ipp_t* request = ippNewRequest(ipp_op_t(operation));
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+QByteArray TPrintConversation::Resource() const {
+    return "/printers/" + m_request.Queue;
 }
 
 QString TPrintConversation::Reason(int errnoAfter) const {
@@ -232,23 +337,29 @@ QString TPrintConversation::WithStateMessage(const QString& reason) const {
 
 // On a connection of its own, tried until the server answers: the job's
 // connection may be the one that broke.
-void TPrintConversation::CancelJob() const {
-    const Clock::time_point end = Clock::now() + CancelTries;
-    while (Clock::now() < end) {
-        http_t* http =
-            httpConnect2(m_request.Server.constData(), m_request.Port, nullptr, AF_UNSPEC,
-                         static_cast<http_encryption_t>(m_request.Encryption), 1, CancelWaitMs, nullptr);
-        bool done = false;
-        if (http) {
-            httpSetTimeout(http, CancelWaitMs / 1000.0, GiveUpWaiting, nullptr);
-            done = m_job > 0 ? CancelTaken(cupsCancelJob2(http, m_request.Queue.constData(), m_job, 0))
-                             : CancelUnanswered(http);
-            httpClose(http);
-        }
-        if (done)
-            return;
-        std::this_thread::sleep_for(CancelPause);
+bool TPrintConversation::CancelJob(Clock::time_point until) const {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        if (CancelOnce(std::min(left, std::chrono::milliseconds(CancelWaitMs))))
+            return true;
+        if (until - Clock::now() > CancelPause)
+            std::this_thread::sleep_for(CancelPause);
     }
+}
+
+bool TPrintConversation::CancelOnce(std::chrono::milliseconds wait) const {
+    http_t* http = httpConnect2(m_request.Server.constData(), m_request.Port, nullptr, AF_UNSPEC,
+                                static_cast<http_encryption_t>(m_request.Encryption), 1, int(wait.count()),
+                                nullptr);
+    if (!http)
+        return false;
+    httpSetTimeout(http, double(wait.count()) / 1000.0, GiveUpWaiting, nullptr);
+    const bool done = m_job > 0 ? CancelTaken(cupsCancelJob2(http, m_request.Queue.constData(), m_job, 0))
+                                : CancelUnanswered(http);
+    httpClose(http);
+    return done;
 }
 
 // The job's number never came back, though the server may have made the job:

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <optional>
@@ -50,10 +51,22 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
         end = how;
         loop.quit();
     };
-    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+    m_cancelling = false;
+    Clock::time_point cancelAsked;
+    // The button and Escape on the active dialog cancel; Escape on an
+    // inactive one and the close box reject it. Each cancels the print.
+    const auto cancel = [&] {
+        if (m_cancelling || end)
+            return;
+        m_cancelling = true;
+        cancelAsked = Clock::now();
         conversation->Abandon();
-        finish(TEnd::Cancelled);
-    });
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            button->setEnabled(false);
+        Show(dialog, conversation->Progress());
+    };
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
+    QObject::connect(&dialog, &QDialog::rejected, &loop, cancel);
     QTimer show;
     show.setSingleShot(true);
     QObject::connect(&show, &QTimer::timeout, &dialog, [&] {
@@ -65,14 +78,23 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
         if (end)
             return;
         const TPrintConversation::TProgress progress = conversation->Progress();
+        const Clock::time_point now = Clock::now();
         if (progress.Phase == TPrintConversation::TPhase::Done) {
-            m_failure = progress.Failure;
-            finish(m_failure.isEmpty() ? TEnd::Taken : TEnd::Refused);
-        } else if (Clock::now() - progress.LastHeard >= m_wait) {
+            Ended(progress, progress.CancelOwed);
+            finish(m_cancelling ? TEnd::Cancelled : m_failure.isEmpty() ? TEnd::Taken : TEnd::Refused);
+        } else if (m_cancelling && now - cancelAsked >= m_wait) {
+            Ended(progress, progress.Phase >= TPrintConversation::TPhase::Creating);
+            finish(TEnd::Cancelled);
+        } else if (!m_cancelling && now - progress.LastHeard >= m_wait) {
             conversation->Abandon();
+            Ended(progress, progress.Phase >= TPrintConversation::TPhase::Creating);
             finish(TEnd::NoAnswer);
         } else if (dialog.isVisible()) {
             Show(dialog, progress);
+        } else if (m_cancelling && now - cancelAsked >= ShowAfter) {
+            // A rejected dialog hid itself; a cancel that takes its time shows.
+            Show(dialog, progress);
+            dialog.show();
         }
     });
     show.start(ShowAfter);
@@ -80,6 +102,46 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
     loop.exec();
     dialog.hide();
     return end.value_or(TEnd::Cancelled);
+}
+
+std::vector<std::shared_ptr<TPrintConversation>> TPrintProgress::AwaitCancels(QWidget* window,
+                                                                             std::chrono::milliseconds wait) {
+    std::vector<std::shared_ptr<TPrintConversation>> owing = TPrintConversation::OwingCancel();
+    if (owing.empty())
+        return owing;
+    QProgressDialog dialog(window);
+    dialog.setWindowTitle(QStringLiteral("Print Settings Sheet"));
+    dialog.setLabelText(QStringLiteral("Cancelling the print on \"%1\" on the print server before the "
+                                       "program ends...")
+                            .arg(owing.front()->Queue()));
+    dialog.setCancelButtonText(QStringLiteral("Quit Now"));
+    dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setRange(0, 0);
+    dialog.setMinimumWidth(360);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    QObject::connect(&dialog, &QDialog::rejected, &loop, &QEventLoop::quit);
+    const Clock::time_point end = Clock::now() + wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        owing = TPrintConversation::OwingCancel();
+        if (owing.empty() || Clock::now() >= end)
+            loop.quit();
+    });
+    poll.start(Poll);
+    dialog.show();
+    loop.exec();
+    dialog.hide();
+    return TPrintConversation::OwingCancel();
+}
+
+void TPrintProgress::Ended(const TPrintConversation::TProgress& progress, bool cancelOwed) {
+    m_failure = progress.Failure;
+    m_job = progress.Job;
+    m_cancelOwed = cancelOwed;
 }
 
 void TPrintProgress::Show(QProgressDialog& dialog, const TPrintConversation::TProgress& progress) const {
@@ -96,6 +158,8 @@ void TPrintProgress::Show(QProgressDialog& dialog, const TPrintConversation::TPr
 QString TPrintProgress::Label(const TPrintConversation::TProgress& progress) const {
     using TPhase = TPrintConversation::TPhase;
     QString label;
+    if (m_cancelling || progress.Phase == TPrintConversation::TPhase::Cancelling)
+        return QStringLiteral("Cancelling the print on \"%1\"...").arg(m_printer);
     switch (progress.Phase) {
     case TPhase::Connecting:
     case TPhase::Checking:
@@ -109,6 +173,8 @@ QString TPrintProgress::Label(const TPrintConversation::TProgress& progress) con
                     .arg(Kilobytes(progress.Total));
         break;
     case TPhase::Finishing:
+    case TPhase::Releasing:
+    case TPhase::Cancelling:
     case TPhase::Done:
         label = QStringLiteral("Waiting for \"%1\" to take the settings sheet...").arg(m_printer);
         break;

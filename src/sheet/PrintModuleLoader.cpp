@@ -28,8 +28,32 @@ QStringList Places() {
     return {module.BesideProgram, module.Installed};
 }
 
-TPrintModule* Module(QString& failure) {
+namespace {
+
+QPluginLoader*& LoadedLoader() {
     static QPluginLoader* loaded = nullptr;
+    return loaded;
+}
+
+// Why the loader gave no print module, worded to go into a sentence. A
+// plugin of another interface loads without an error of Qt's own.
+QString LoadFailure(QPluginLoader& loader) {
+    if (loader.instance())
+        return QStringLiteral("it is a plugin, but not this program's print module");
+    QString reason = loader.errorString().trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason.isEmpty() ? QStringLiteral("the system gave no reason") : reason;
+}
+
+} // namespace
+
+TPrintModule* Loaded() {
+    return LoadedLoader() ? qobject_cast<TPrintModule*>(LoadedLoader()->instance()) : nullptr;
+}
+
+TPrintModule* Module(QString& failure) {
+    QPluginLoader*& loaded = LoadedLoader();
     if (loaded)
         return qobject_cast<TPrintModule*>(loaded->instance());
     const QStringList places = Places();
@@ -44,7 +68,7 @@ TPrintModule* Module(QString& failure) {
             return module;
         }
         failure = QStringLiteral("the print module \"%1\" could not be loaded: %2")
-                      .arg(QDir::toNativeSeparators(place), loader->errorString());
+                      .arg(QDir::toNativeSeparators(place), LoadFailure(*loader));
         delete loader;
         return nullptr;
     }

@@ -15,6 +15,8 @@ namespace PrintModuleLoader {
 QStringList Places();
 // The loaded module, or nullptr with why in failure.
 TPrintModule* Module(QString& failure);
+// The module once a print has loaded it, else nullptr; never loads it.
+TPrintModule* Loaded();
 // Makes Places() this one absolute path; for a test whose own executable
 // lies elsewhere than the program's.
 void SetPlace(const QString& absolutePath);

@@ -7,14 +7,18 @@
 #include "sheet/PrintServerWait.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
+#include "sheet/TBeforeClose.h"
 #include "sheet/TPrintModule.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace SheetCommands {
 
@@ -27,8 +31,12 @@ void MakeModal(QDialog& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+void Tell(const QString& text, QMessageBox::Icon icon) {
+    TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), icon});
+}
+
 void Fail(const QString& text) {
-    TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), QMessageBox::Warning});
+    Tell(text, QMessageBox::Warning);
 }
 
 // A sheet names one setting per option beside the jumpers that show it; text
@@ -53,11 +61,38 @@ QString SuggestedPath(const TMainForm& form) {
     return QDir(folder).filePath(form.SetSup->CardName().toLower() + QStringLiteral("-settings.pdf"));
 }
 
+// Writing into a FIFO waits for a reader, and a device may be as slow as it
+// likes; the window would wait with it. Save writes files; the command line
+// writes into anything, as cp does.
+QString NotAFile(const QString& path) {
+    struct stat status;
+    if (stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode) ||
+        S_ISDIR(status.st_mode))
+        return {};
+    return QStringLiteral("The settings sheet was not written to \"%1\": it is not a file but a FIFO, a "
+                          "device or a socket, which the window does not wait for.\n\n"
+                          "To write the sheet into it, use the command line: --sheet \"%1\".")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 void Install(TMainForm& form) {
     form.OnSaveSettingsSheet = [&form](TComponent*) { Save(form); };
     form.OnPrintSettingsSheet = [&form](TComponent*) { Print(form); };
+    // Owned by the form.
+    new TBeforeClose(form, [&form] { SettleBeforeQuit(form); });
+}
+
+void SettleBeforeQuit(TMainForm& form) {
+    TPrintModule* module = PrintModuleLoader::Loaded();
+    if (!module)
+        return;
+    TPrintHost host;
+    host.Window = &form;
+    host.ServerWait = PrintServerWait::Wait();
+    host.Tell = Tell;
+    module->SettleBeforeQuit(host);
 }
 
 void Save(TMainForm& form) {
@@ -74,8 +109,12 @@ void Save(TMainForm& form) {
     MakeModal(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (const QString failure = SheetFile::Write(sheet, dialog.selectedFiles().constFirst());
-        !failure.isEmpty())
+    const QString path = dialog.selectedFiles().constFirst();
+    if (const QString refusal = NotAFile(path); !refusal.isEmpty()) {
+        Fail(refusal);
+        return;
+    }
+    if (const QString failure = SheetFile::Write(sheet, path); !failure.isEmpty())
         Fail(failure);
 }
 
@@ -102,9 +141,7 @@ void Print(TMainForm& form) {
     host.WriteFile = [&sheet](const QString& path, const QPageLayout& page) {
         return SheetFile::Write(sheet, path, page);
     };
-    host.Tell = [](const QString& text, QMessageBox::Icon icon) {
-        TApplication::MessageBox({text, QStringLiteral("Settings Sheet"), icon});
-    };
+    host.Tell = Tell;
     module->Print(host);
 }
 

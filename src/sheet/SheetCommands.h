@@ -14,5 +14,9 @@ void Install(TMainForm& form);
 void Save(TMainForm& form);
 // Asks for a printer and prints the sheet on it.
 void Print(TMainForm& form);
+// As form closes: waits, bounded, for the cancels that prints still owe
+// the print server, and tells of a job that may stay there. Install makes
+// the form's close run it.
+void SettleBeforeQuit(TMainForm& form);
 
 } // namespace SheetCommands

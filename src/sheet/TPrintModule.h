@@ -39,7 +39,12 @@ public:
     // Returns once the print has been sent, refused, abandoned or cancelled;
     // the window goes on meanwhile.
     virtual void Print(const TPrintHost& host) = 0;
+    // Called as the window closes and the program is to end: while a job
+    // that was to be cancelled may still be on the server, waits for its
+    // cancel, at most host.ServerWait and with a progress dialog saying so,
+    // then tells of each job the server may still hold.
+    virtual void SettleBeforeQuit(const TPrintHost& host) = 0;
 };
 
-#define TPrintModule_iid "org.pcicardsettings.PciCardSettings.PrintModule/1"
+#define TPrintModule_iid "org.pcicardsettings.PciCardSettings.PrintModule/2"
 Q_DECLARE_INTERFACE(TPrintModule, TPrintModule_iid)

@@ -11,33 +11,45 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace WholeFile {
 
 namespace {
+
+// As many symbolic links as Linux follows in one path.
+constexpr int MaxLinkHops = 40;
 
 std::function<void()>& TemporaryFileHook() {
     static std::function<void()> hook;
     return hook;
 }
 
-// The signals that end a process by default and that a user sends to stop a
-// write: the handler removes the temporary file before the process ends.
-constexpr std::array EndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that a handler can
+// catch: the handler removes the temporary file before the process ends.
+const std::vector<int>& EndingSignals() {
+    static const std::vector<int> ending = [] {
+        std::vector<int> list = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT,   SIGBUS,  SIGFPE,
+                                 SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM,   SIGSTKFLT,
+                                 SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,    SIGSYS};
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+            list.push_back(signal);
+        return list;
+    }();
+    return ending;
+}
 
 // What the handler reads. The name is complete before the flag is set, and
 // the flag is cleared before the name changes.
 char temporaryName[PATH_MAX + 1];
 volatile sig_atomic_t temporaryExists = 0;
-std::array<struct sigaction, EndingSignals.size()> previousActions;
-std::array<bool, EndingSignals.size()> handlerInstalled;
+std::array<struct sigaction, NSIG> previousActions;
+std::array<bool, NSIG> handlerInstalled;
 
 void RemoveTemporaryAndEnd(int signal) {
     if (temporaryExists)
         unlink(temporaryName);
-    for (std::size_t i = 0; i < EndingSignals.size(); ++i)
-        if (EndingSignals[i] == signal)
-            sigaction(signal, &previousActions[i], nullptr);
+    sigaction(signal, &previousActions[std::size_t(signal)], nullptr);
     // Blocked until the handler returns, then it ends the process as it
     // would have without us.
     raise(signal);
@@ -46,28 +58,29 @@ void RemoveTemporaryAndEnd(int signal) {
 // Only where a signal would end the process: a program that ignores or
 // handles one itself has decided what it means.
 void InstallHandlers() {
-    for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
-        handlerInstalled[i] = false;
-        if (sigaction(EndingSignals[i], nullptr, &previousActions[i]) != 0 ||
-            (previousActions[i].sa_flags & SA_SIGINFO) != 0 || previousActions[i].sa_handler != SIG_DFL)
+    for (const int signal : EndingSignals()) {
+        struct sigaction& previous = previousActions[std::size_t(signal)];
+        handlerInstalled[std::size_t(signal)] = false;
+        if (sigaction(signal, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+            previous.sa_handler != SIG_DFL)
             continue;
         struct sigaction action = {};
         action.sa_handler = RemoveTemporaryAndEnd;
         sigemptyset(&action.sa_mask);
-        handlerInstalled[i] = sigaction(EndingSignals[i], &action, nullptr) == 0;
+        handlerInstalled[std::size_t(signal)] = sigaction(signal, &action, nullptr) == 0;
     }
 }
 
 void RestoreHandlers() {
-    for (std::size_t i = 0; i < EndingSignals.size(); ++i)
-        if (handlerInstalled[i])
-            sigaction(EndingSignals[i], &previousActions[i], nullptr);
+    for (const int signal : EndingSignals())
+        if (handlerInstalled[std::size_t(signal)])
+            sigaction(signal, &previousActions[std::size_t(signal)], nullptr);
 }
 
 sigset_t EndingSignalSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : EndingSignals)
+    for (const int signal : EndingSignals())
         sigaddset(&set, signal);
     return set;
 }
@@ -174,14 +187,45 @@ int WriteInPlace(const QByteArray& path, const QByteArray& bytes) {
     return close(descriptor) == 0 ? 0 : errno;
 }
 
-// A symbolic link to a file is followed: the file it names is replaced, and
-// the link stays.
-QByteArray Resolved(const QByteArray& path) {
-    struct stat link;
-    if (lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
+// Whether the system would follow this link for the process, as Linux's
+// protected symbolic links have it: in a sticky folder that others may
+// write (/tmp), only the process's own links and the folder owner's are
+// followed, so that another user's link there cannot name a file for it.
+bool MayFollow(const QByteArray& linkPath, const struct stat& link) {
+    struct stat folder;
+    const QByteArray parent = linkPath.contains('/') ? linkPath.left(linkPath.lastIndexOf('/') + 1) : ".";
+    if (stat(parent.constData(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// A symbolic link is followed to the file it names, which is replaced, or
+// made where it does not exist yet; the link stays. A chain of links is
+// followed as the system does, as far as it does: a loop is left for stat to
+// refuse (ELOOP), and a link that the system would not follow is refused
+// (EACCES).
+QByteArray Resolved(const QByteArray& path, int& error) {
+    error = 0;
+    QByteArray current = path;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat link;
+        if (lstat(current.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return current;
+        if (!MayFollow(current, link)) {
+            error = EACCES;
+            return current;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = readlink(current.constData(), target, sizeof target);
+        if (length <= 0 || length == ssize_t(sizeof target))
+            return current;
+        QByteArray next(target, length);
+        if (!next.startsWith('/'))
+            next.prepend(current.left(current.lastIndexOf('/') + 1));
+        current = next;
+    }
+    return current;
 }
 
 int WriteEverything(int descriptor, const QByteArray& bytes) {
@@ -201,6 +245,13 @@ int WriteEverything(int descriptor, const QByteArray& bytes) {
     return 0;
 }
 
+// As a user may not replace a file that they may not write, as cp does not
+// and QSaveFile does not; the folder's write permission alone would let the
+// rename through.
+int Writable(const QByteArray& path) {
+    return faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 bool Pending(int signal) {
     sigset_t pending;
     sigpending(&pending);
@@ -214,7 +265,10 @@ int Write(const QByteArray& path, const QByteArray& bytes) {
         return ENOENT;
     if (path.contains('\0'))
         return EINVAL;
-    const QByteArray target = Resolved(path);
+    int refused = 0;
+    const QByteArray target = Resolved(path, refused);
+    if (refused != 0)
+        return refused;
     struct stat old;
     if (stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
@@ -225,6 +279,8 @@ int Write(const QByteArray& path, const QByteArray& bytes) {
         return EISDIR;
     if (!S_ISREG(old.st_mode))
         return WriteInPlace(target, bytes);
+    if (const int error = Writable(target); error != 0)
+        return error;
     return Replace(target, bytes, &old);
 }
 

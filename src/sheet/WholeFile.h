@@ -15,9 +15,12 @@ namespace WholeFile {
 // A regular file, or a name that does not exist yet, is replaced: the bytes
 // go into a temporary file beside it, which is synced and renamed over the
 // target only once complete, with the old file's mode and, where the
-// process may set them, its owner and group. On any failure, and when
-// SIGINT, SIGTERM or SIGHUP end the process meanwhile, the temporary file
-// is removed and the old file stays as it was.
+// process may set them, its owner and group. A file that the process may
+// not write is not replaced (EACCES), though its folder may be written. On
+// any failure, and when a signal ends the process meanwhile (any that a
+// handler can catch), the temporary file is removed and the old file stays
+// as it was. A symbolic link is followed to the file it names, which is
+// made where it does not exist yet.
 //
 // A target that exists and is not a regular file (a FIFO, a device) is
 // opened and written where it is, as cp does; a folder is refused.

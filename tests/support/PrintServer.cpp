@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
@@ -43,9 +44,15 @@ TPrintServer::TPrintServer() {
     QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
-    for (const char* folder : {"spool", "cache", "state", "tmp", "log"})
+    for (const char* folder : {"spool", "cache", "state", "tmp", "log", "output"})
         QDir(m_root.path()).mkpath(QLatin1String(folder));
+    // The queues' printed output, written by the server's own user.
+    QFile::setPermissions(m_root.filePath(QStringLiteral("output")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     WriteConfiguration();
+    MakeServerBin();
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_daemon.start(SbinTool(QStringLiteral("cupsd")),
                    {QStringLiteral("-f"), QStringLiteral("-c"), m_root.filePath(QStringLiteral("cupsd.conf")),
@@ -61,6 +68,7 @@ TPrintServer::TPrintServer() {
 }
 
 TPrintServer::~TPrintServer() {
+    CloseConnection();
     if (m_stopped)
         Continue();
     m_daemon.terminate();
@@ -108,12 +116,35 @@ void TPrintServer::WriteConfiguration() const {
                         QStringLiteral("AccessLog ") + m_root.filePath(QStringLiteral("log/access_log")),
                         QStringLiteral("ErrorLog ") + m_root.filePath(QStringLiteral("log/error_log")),
                         QStringLiteral("PageLog ") + m_root.filePath(QStringLiteral("log/page_log")),
+                        QStringLiteral("ServerBin ") + m_root.filePath(QStringLiteral("serverbin")),
                         QStringLiteral("User ") + user, QStringLiteral("FileDevice Yes")});
     WriteFile(m_root.filePath(QStringLiteral("cupsd.conf")),
               {QStringLiteral("Listen ") + Socket(), QStringLiteral("LogLevel warn"),
                QStringLiteral("PreserveJobFiles Yes"), QStringLiteral("WebInterface No"),
                QStringLiteral("Browsing No"), QStringLiteral("<Location />"), QStringLiteral("  Order allow,deny"),
                QStringLiteral("  Allow all"), QStringLiteral("</Location>")});
+}
+
+// The system's helpers of the server, and a backend of the test's own that
+// adds each job it prints to the file its device names ("capture:PATH"): a
+// raw queue runs no filter, and the server writes nothing to a file device
+// without one.
+void TPrintServer::MakeServerBin() const {
+    const QDir bin(m_root.filePath(QStringLiteral("serverbin")));
+    QDir().mkpath(bin.filePath(QStringLiteral("backend")));
+    for (const char* folder : {"daemon", "notifier"})
+        QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(folder), bin.filePath(QLatin1String(folder)));
+    const QString backend = bin.filePath(QStringLiteral("backend/capture"));
+    // Asked with no arguments, a backend lists its devices: none.
+    WriteFile(backend, {QStringLiteral("#!/bin/sh"), QStringLiteral("[ $# -ge 5 ] || exit 0"),
+                        QStringLiteral("exec cat ${6:+\"$6\"} >> \"${DEVICE_URI#capture:}\"")});
+    // Run as the server's user, since others may not write it.
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther;
+    for (const QString& path : {bin.path(), bin.filePath(QStringLiteral("backend")), backend})
+        QFile::setPermissions(path, readable);
 }
 
 void TPrintServer::Admin(const QString& tool, const QStringList& arguments) const {
@@ -128,9 +159,16 @@ void TPrintServer::Admin(const QString& tool, const QStringList& arguments) cons
 }
 
 void TPrintServer::AddQueue(const QString& name) {
-    // A raw queue on the null device: the job's file stays in the spool as sent.
+    // A raw queue on a file of its own, which holds all the queue printed;
+    // the job's file stays in the spool as sent.
+    QFile output(Output(name));
+    if (!output.open(QIODevice::WriteOnly) ||
+        !output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+        Fail(QStringLiteral("cannot make the queue's output file ") + output.fileName());
     Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                      QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw")});
+                                      QStringLiteral("capture:") + output.fileName(), QStringLiteral("-m"),
+                                      QStringLiteral("raw")});
     Admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
 }
 
@@ -158,14 +196,23 @@ void TPrintServer::Continue() {
     m_stopped = false;
 }
 
+// On one connection kept open, so that a test that asks again and again
+// does not pile up connections that a busy server has not yet reaped: the
+// server refuses a client beyond its limit per host, which would fail the
+// program's own connection instead.
 QList<int> TPrintServer::JobsOf(int which, bool states) const {
-    http_t* http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
-                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
-    if (!http)
-        Fail(QStringLiteral("cannot reach the print server to list its jobs"));
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, which);
-    httpClose(http);
+    int count = -1;
+    for (int attempt = 0; attempt < 2 && count < 0; ++attempt) {
+        if (!m_http || attempt > 0) {
+            CloseConnection();
+            m_http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                  HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+        }
+        if (!m_http)
+            Fail(QStringLiteral("cannot reach the print server to list its jobs"));
+        count = cupsGetJobs2(m_http, &jobs, nullptr, 0, which);
+    }
     if (count < 0)
         Fail(QStringLiteral("the print server lists no jobs: ") + QString::fromUtf8(cupsLastErrorString()));
     QList<int> ids;
@@ -173,6 +220,12 @@ QList<int> TPrintServer::JobsOf(int which, bool states) const {
         ids << (states ? int(jobs[i].state) : jobs[i].id);
     cupsFreeJobs(count, jobs);
     return ids;
+}
+
+void TPrintServer::CloseConnection() const {
+    if (m_http)
+        httpClose(m_http);
+    m_http = nullptr;
 }
 
 QList<int> TPrintServer::Jobs() const {
@@ -185,6 +238,14 @@ QList<int> TPrintServer::ActiveJobs() const {
 
 QList<int> TPrintServer::JobStates() const {
     return JobsOf(CUPS_WHICHJOBS_ALL, true);
+}
+
+QString TPrintServer::Output(const QString& queue) const {
+    return m_root.filePath(QStringLiteral("output/") + queue);
+}
+
+qint64 TPrintServer::Printed(const QString& queue) const {
+    return QFileInfo(Output(queue)).size();
 }
 
 QStringList TPrintServer::JobFiles() const {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+typedef struct _http_s http_t;
+
 // A print server of the test's own: the system's cupsd with a configuration
 // folder of its own, reached through a Unix socket in that folder, so that
 // nothing of the machine's printing is touched. Its queues are raw: the
@@ -45,6 +47,10 @@ public:
     // The states of all its jobs, as IPP numbers them (7 is "canceled").
     QList<int> JobStates() const;
 
+    // How many bytes the queue has printed: its device is a file of the
+    // server's folder.
+    qint64 Printed(const QString& queue) const;
+
     // The files of the jobs the server has taken, oldest first.
     QStringList JobFiles() const;
     // Waits until the server holds count job files; false when it does not
@@ -54,10 +60,14 @@ public:
 private:
     void Admin(const QString& tool, const QStringList& arguments) const;
     void WriteConfiguration() const;
+    void MakeServerBin() const;
+    QString Output(const QString& queue) const;
     // The number (or, with states, the state) of each job of which.
     QList<int> JobsOf(int which, bool states = false) const;
+    void CloseConnection() const;
 
     QTemporaryDir m_root;
     QProcess m_daemon;
     bool m_stopped = false;
+    mutable http_t* m_http = nullptr;
 };
