@@ -35,7 +35,7 @@ constexpr TQtOption QtOptions[] = {
 
 // Whether the option of this name takes the next argument as its value.
 bool TakesValue(const QByteArray& name) {
-    if (name == "sheet" || name == "set")
+    if (name == "sheet" || name == "set" || name == "test-port")
         return true;
     for (const TQtOption& qtOption : QtOptions)
         if (name == qtOption.Name)
@@ -71,7 +71,16 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
               QStringLiteral(
                   "Print the card's serial ports as Linux sees them, one line per port with "
                   "tab-separated columns, and exit; needs no display. With --set, also check each "
-                  "port's baud base against the chosen clock setting (exit code 3 when one differs).")) {
+                  "port's baud base against the chosen clock setting (exit code 3 when one differs).")),
+      m_testPort(QStringLiteral("test-port"),
+                 QStringLiteral("Test the serial port <DEVICE> through the UART's own loopback: send a "
+                                "pattern at each standard rate up to Linux's baud base, print one line per "
+                                "rate and what the times tell of the card's clock, and exit; needs no "
+                                "display. Exit codes: 0 passed, 3 the clock differs from Linux's baud base, "
+                                "5 failed, 6 port busy or not allowed, 7 clock not measurable."),
+                 QStringLiteral("DEVICE")),
+      m_plug(QStringLiteral("plug"),
+             QStringLiteral("With --test-port: test through a loopback plug on the connector instead.")) {
     // Qt's options are single words behind one dash, as in -platform xcb.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setApplicationDescription(
@@ -82,6 +91,8 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
     m_parser.addOption(m_sheet);
     m_parser.addOption(m_set);
     m_parser.addOption(m_ports);
+    m_parser.addOption(m_testPort);
+    m_parser.addOption(m_plug);
     AddQtOptions();
     m_action = Decide(arguments);
 }
@@ -175,6 +186,21 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     }
     if (m_parser.isSet(m_sheet) && m_parser.isSet(m_ports)) {
         m_text = UsageError(QStringLiteral("--ports and --sheet cannot be given together."));
+        return TAction::Fail;
+    }
+    if (m_parser.isSet(m_testPort)) {
+        if (m_parser.isSet(m_sheet) || m_parser.isSet(m_ports) || m_parser.isSet(m_set)) {
+            m_text = UsageError(QStringLiteral("--test-port cannot be given with --sheet, --ports or --set."));
+            return TAction::Fail;
+        }
+        if (m_parser.values(m_testPort).size() > 1) {
+            m_text = UsageError(QStringLiteral("--test-port may be given only once."));
+            return TAction::Fail;
+        }
+        return TAction::TestPort;
+    }
+    if (m_parser.isSet(m_plug)) {
+        m_text = UsageError(QStringLiteral("--plug needs --test-port DEVICE."));
         return TAction::Fail;
     }
     if (m_parser.isSet(m_sheet))

@@ -8,6 +8,7 @@
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "porttest/TPortTestForm.h"
 #include "sheet/SheetOptions.h"
 
 #include <QClipboard>
@@ -103,6 +104,11 @@ void TPortsForm::BuildControls() {
     CopyButton->setAccessibleDescription(
         QStringLiteral("Copies the table and the commands that set the baud base."));
     CopyButton->OnClick = [this](TComponent*) { Copy(); };
+    TestButton = button("TestButton", QStringLiteral("&Test..."));
+    TestButton->setAccessibleDescription(
+        QStringLiteral("Tests the selected port with a loopback and measures the card's clock."));
+    TestButton->OnClick = [this](TComponent*) { TestSelected(); };
+    connect(PortTable, &QTableWidget::itemSelectionChanged, this, [this] { Guarded([this] { UpdateButtons(); }); });
     CloseButton = button("CloseButton", QStringLiteral("Close"));
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TComponent*) { close(); };
@@ -112,7 +118,8 @@ void TPortsForm::BuildControls() {
     setTabOrder(DetailsMemo, ApplyButton);
     setTabOrder(ApplyButton, KeepButton);
     setTabOrder(KeepButton, CopyButton);
-    setTabOrder(CopyButton, CloseButton);
+    setTabOrder(CopyButton, TestButton);
+    setTabOrder(TestButton, CloseButton);
 }
 
 void TPortsForm::Refresh() {
@@ -205,6 +212,7 @@ void TPortsForm::UpdateButtons() {
     ApplyButton->setEnabled(canApply);
     KeepButton->setEnabled(canApply);
     CopyButton->setEnabled(!m_ports.empty());
+    TestButton->setEnabled(PortTable->currentRow() >= 0 && PortTable->currentRow() < int(m_ports.size()));
 }
 
 void TPortsForm::Apply(TBaudBaseApplier::TMode mode) {
@@ -243,4 +251,24 @@ void TPortsForm::Copy() {
     if (needed)
         text += QStringLiteral("\n\n") + PortCommands::ByHand(m_ports, *needed);
     QGuiApplication::clipboard()->setText(text + u'\n');
+}
+
+void TPortsForm::TestSelected() {
+    const int row = PortTable->currentRow();
+    if (row < 0 || row >= int(m_ports.size()))
+        return;
+    auto* host = qobject_cast<TForm*>(parentWidget());
+    const auto* protocolBox = host ? host->findChild<TComboBox*>(QStringLiteral("ProtocolBox")) : nullptr;
+    const QString protocol =
+        protocolBox && !SheetOptions::NamesNoItem(*protocolBox)
+            ? protocolBox->itemText(SheetOptions::ChosenItem(*protocolBox))
+            : QString();
+    const QString clock = SheetOptions::NamesNoItem(*m_clockBox)
+                              ? QString()
+                              : m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox));
+    auto* window = new TPortTestForm(host ? host : this, m_ports[std::size_t(row)], NeededBaudBase(), clock,
+                                     protocol);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Show();
+    window->activateWindow();
 }

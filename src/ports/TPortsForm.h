@@ -50,6 +50,7 @@ public:
     TButton* ApplyButton = nullptr;
     TButton* KeepButton = nullptr;
     TButton* CopyButton = nullptr;
+    TButton* TestButton = nullptr;
     TButton* CloseButton = nullptr;
 
 private:
@@ -62,6 +63,8 @@ private:
     void Apply(TBaudBaseApplier::TMode mode);
     void Applied(const QString& failedDevice, const QString& reason);
     void Copy();
+    // Opens the loopback test of the port selected in the table.
+    void TestSelected();
 
     TComboBox* m_clockBox;
     QString m_clockCaption;
