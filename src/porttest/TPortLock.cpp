@@ -67,11 +67,14 @@ std::string TPortLock::FileName(const std::string& device) {
     // A link such as /dev/serial/by-id/... locks the port it leads to, by
     // the name other programs lock it with.
     std::string name = BaseName(device);
-    if (char* real = realpath(device.c_str(), nullptr)) {
-        const std::string target = real;
-        std::free(real);
-        if (target.rfind("/dev/", 0) == 0 && target.rfind("/dev/pts/", 0) != 0)
-            name = BaseName(target);
+    char target[PATH_MAX] = {};
+    const ssize_t length = readlink(device.c_str(), target, sizeof target - 1);
+    if (length > 0) {
+        const std::string link(target, std::size_t(length));
+        // udev's links are relative ones within /dev, such as ../../ttyUSB0.
+        if (link.rfind("pts/", 0) != 0 && link.find("/pts/") == std::string::npos &&
+            (link.front() != '/' || link.rfind("/dev/", 0) == 0))
+            name = BaseName(link);
     }
     return "LCK.." + name;
 }
@@ -86,7 +89,11 @@ std::optional<TPortLock::THolder> TPortLock::Holder(const std::string& device) {
 
 TPortLock::TPortLock(const std::string& device) {
     const std::string path = Folder() + "/" + FileName(device);
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A lock whose process is gone holds nothing: it makes way, as other
+    // programs that lock ports treat it.
+    if (file < 0 && errno == EEXIST && !Alive(LockPid(path)) && unlink(path.c_str()) == 0)
+        file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (file < 0)
         return;
     char text[16];

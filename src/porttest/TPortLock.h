@@ -25,7 +25,8 @@ public:
     static std::optional<THolder> Holder(const std::string& device);
 
     // Takes the lock for device where the folder lets this user write and no
-    // lock is there; gives it back on destruction.
+    // living process holds it (a stale lock is removed); gives it back on
+    // destruction.
     explicit TPortLock(const std::string& device);
     ~TPortLock();
     TPortLock(const TPortLock&) = delete;

@@ -25,14 +25,6 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer testb
     return static_cast<TLoopbackTestbed*>(testbed)->HandleIoctl(client) ? TRUE : FALSE;
 }
 
-void OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer testbed) {
-    static_cast<TLoopbackTestbed*>(testbed)->ClientConnected(client);
-}
-
-void OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer testbed) {
-    static_cast<TLoopbackTestbed*>(testbed)->ClientVanished(client);
-}
-
 std::string Take(gchar* text) {
     std::string result = text ? text : "";
     g_free(text);
@@ -86,14 +78,13 @@ T* Argument(UMockdevIoctlClient* client, UMockdevIoctlData** data) {
 } // namespace
 
 TLoopbackTestbed::TLoopbackTestbed() {
-    if (!umockdev_in_mock_environment())
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (!preload || !std::strstr(preload, "libumockdev-preload"))
         throw std::runtime_error("the loopback testbed needs umockdev's preload library; "
                                  "call TPortTestbed::RunPreloaded(argv) first in main()");
     m_testbed = umockdev_testbed_new();
     m_handler = umockdev_ioctl_base_new();
     g_signal_connect(m_handler, "handle-ioctl", G_CALLBACK(OnIoctl), this);
-    g_signal_connect(m_handler, "client-connected", G_CALLBACK(OnConnected), this);
-    g_signal_connect(m_handler, "client-vanished", G_CALLBACK(OnVanished), this);
     m_cardPath = Take(umockdev_testbed_add_device(m_testbed, "pci", CardSlot, nullptr, "vendor", "0x5a17",
                                                   "device", "0x0c42", "class", "0x070002", nullptr, "PCI_ID",
                                                   "5A17:0C42", "PCI_SLOT_NAME", CardSlot, "DRIVER", "serial",
@@ -198,11 +189,6 @@ int TLoopbackTestbed::BytesEchoed(int number) const {
     return PortOf(number).Echoed;
 }
 
-bool TLoopbackTestbed::Open(int number) const {
-    std::lock_guard lock(m_mutex);
-    return PortOf(number).Clients > 0;
-}
-
 TLoopbackTestbed::TPort& TLoopbackTestbed::PortOf(int number) {
     return m_ports.at(number);
 }
@@ -216,24 +202,6 @@ TLoopbackTestbed::TPort* TLoopbackTestbed::PortOfNode(const std::string& node) {
         if (port.Node == node)
             return &port;
     return nullptr;
-}
-
-void TLoopbackTestbed::ClientConnected(void* clientPointer) {
-    auto* client = static_cast<UMockdevIoctlClient*>(clientPointer);
-    std::lock_guard lock(m_mutex);
-    if (TPort* port = PortOfNode(umockdev_ioctl_client_get_devnode(client)))
-        ++port->Clients;
-}
-
-void TLoopbackTestbed::ClientVanished(void* clientPointer) {
-    auto* client = static_cast<UMockdevIoctlClient*>(clientPointer);
-    std::lock_guard lock(m_mutex);
-    if (TPort* port = PortOfNode(umockdev_ioctl_client_get_devnode(client))) {
-        --port->Clients;
-        // The kernel ends exclusive mode with the last close.
-        if (port->Clients == 0)
-            port->Exclusive = false;
-    }
 }
 
 // Runs on umockdev's worker thread, once per ioctl a client makes on one of

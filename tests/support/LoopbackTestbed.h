@@ -75,13 +75,9 @@ public:
     // How many bytes the program sent to the port, and how many came back.
     int BytesSent(int number) const;
     int BytesEchoed(int number) const;
-    // Whether any program has the port open.
-    bool Open(int number) const;
 
     // The handler's and the line's side; public only for the C callbacks.
     bool HandleIoctl(void* client);
-    void ClientConnected(void* client);
-    void ClientVanished(void* client);
 
 private:
     struct TPort {
@@ -91,7 +87,6 @@ private:
         int Slave = -1;
         int ModemLines = 0;
         bool Exclusive = false;
-        int Clients = 0;
         int FrameErrors = 0;
         int Sent = 0;
         int Echoed = 0;
