@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const ColumnTitles[] = {"Rate", "Sent", "Back", "First difference", "Line errors", "Result"};
@@ -74,7 +76,7 @@ void TPortTestForm::BuildControls() {
     Progress = new QProgressBar(ClientArea());
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setAccessibleName(QStringLiteral("Progress of the test"));
-    Progress->setRange(0, 1);
+    Progress->setRange(0, int(TLoopbackRun::Rates(MostRate()).size()));
     Progress->setValue(0);
     Progress->setFormat(QStringLiteral("%v of %m rates"));
     layout->addWidget(Progress);
@@ -161,13 +163,13 @@ void TPortTestForm::ShowLoopChoice() {
 void TPortTestForm::Start() {
     if (Running())
         return;
-    const int most = m_chosenBaudBase.value_or(m_port.BaudBase);
+    const int most = MostRate();
     m_run = std::make_unique<TLoopbackRun>(TLoopbackRun::TOptions{
         QFile::encodeName(m_port.Device).toStdString(),
         PlugButton->isChecked() ? TLoopbackRun::TLoop::Plug : TLoopbackRun::TLoop::Internal, most});
     m_report.reset();
     ResultTable->setRowCount(0);
-    Progress->setRange(0, int(TLoopbackRun::Rates(std::min(most, m_port.BaudBase)).size()));
+    Progress->setRange(0, int(TLoopbackRun::Rates(most).size()));
     Progress->setValue(0);
     SetVerdict(QStringLiteral("Testing %1...").arg(m_port.Device));
     TLoopbackRun* run = m_run.get();
@@ -190,6 +192,12 @@ void TPortTestForm::Start() {
     m_thread->start();
     UpdateButtons();
     CancelButton->setFocus();
+}
+
+int TPortTestForm::MostRate() const {
+    // The clock setting chosen allows up to its baud base, and Linux sets no
+    // rate above its own.
+    return std::min(m_chosenBaudBase.value_or(m_port.BaudBase), m_port.BaudBase);
 }
 
 void TPortTestForm::Cancel() {

@@ -61,6 +61,7 @@ private:
     void BuildLoopChoice(class QVBoxLayout* layout);
     void BuildButtons(class QVBoxLayout* layout);
     void ShowLoopChoice();
+    int MostRate() const;
     void RateStarted(int index, int count, int rate);
     void RateEnded(int index, int count, const TRateResult& result);
     void Ended(const TLoopbackRun::TReport& report);
