@@ -4,6 +4,7 @@
 // the clock's verdict as screen readers get them, and Cancel in the middle
 // of a rate with the port's settings put back.
 #include "LoopbackTestbed.h"
+#include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TMenuItem.h"
 #include "ports/PortsCommands.h"
@@ -16,6 +17,8 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -26,6 +29,7 @@
 
 #include <sys/ioctl.h>
 
+#include <fstream>
 #include <ostream>
 
 // Messages name the strings, not their bytes.
@@ -35,14 +39,35 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
+// The widgets the Tab key visits, in order, starting at first.
+QList<QWidget*> TabChain(QWidget* first) {
+    QList<QWidget*> chain;
+    QWidget* widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(first->window()) &&
+            widget->isEnabled() && widget->window() == first->window())
+            chain << widget;
+        widget = widget->nextInFocusChain();
+    } while (widget != first && chain.size() < 20);
+    return chain;
+}
+
 class PortTestWindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override { PortsCommands::Install(form); }
+    void SetUp() override {
+        PortsCommands::Install(form);
+        TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
+            messages << request.Text;
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override { TApplication::SetMessageBoxHandler(nullptr); }
 
-    void AddPort(int linuxBaudBase, int clockBaudBase) {
+    void AddPort(int linuxBaudBase, int clockBaudBase, std::vector<TLoopbackTestbed::TFault> faults = {}) {
         TLoopbackTestbed::TPortSetup setup;
         setup.LinuxBaudBase = linuxBaudBase;
         setup.ClockBaudBase = clockBaudBase;
+        setup.Faults = std::move(faults);
         setup.ModemLines = TIOCM_DTR | TIOCM_RTS;
         testbed.AddPort(setup);
         before = testbed.Settings(4);
@@ -67,6 +92,9 @@ protected:
         ports->PortTable->setFocus();
         ports->PortTable->selectRow(0);
         EXPECT_TRUE(ports->TestButton->isEnabled());
+        // Tab reaches Test... after Copy.
+        const QList<QWidget*> chain = TabChain(ports->PortTable);
+        EXPECT_EQ(chain.indexOf(ports->TestButton), chain.indexOf(ports->CopyButton) + 1);
         ports->TestButton->setFocus();
         QTest::keyClick(ports->TestButton, Qt::Key_Space);
         auto* window = form.findChild<TPortTestForm*>();
@@ -100,6 +128,7 @@ protected:
     TLoopbackTestbed testbed;
     TMainForm form;
     termios before{};
+    QStringList messages;
 };
 
 TEST_F(PortTestWindowFixture, TestsEachRateUpToTheClockAndSaysWhatTheClockMeans) {
@@ -128,11 +157,15 @@ TEST_F(PortTestWindowFixture, TestsEachRateUpToTheClockAndSaysWhatTheClockMeans)
     const QString verdict = QStringLiteral("Every rate passed. The card runs at 4X; Linux uses 115,200, so every "
                                            "rate is four times too fast: Apply sets it.");
     EXPECT_EQ(window->VerdictLabel->text(), verdict);
-    // Screen readers get the verdict as the label's name and the window's description.
+    // Screen readers hear the verdict on the widget that has the focus, and
+    // read it as the label's name.
+    EXPECT_TRUE(window->StartButton->hasFocus());
+    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(window->StartButton);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->text(QAccessible::Description), verdict);
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(window->VerdictLabel);
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Verdict"));
-    EXPECT_EQ(label->text(QAccessible::Description).isEmpty() ? window->accessibleDescription() : verdict, verdict);
+    EXPECT_EQ(label->text(QAccessible::Name), verdict);
     QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window->Progress);
     ASSERT_TRUE(progress && progress->valueInterface());
     EXPECT_EQ(progress->text(QAccessible::Name), QStringLiteral("Progress of the test"));
@@ -154,6 +187,9 @@ TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
     StartWithKeyboard(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return testbed.BytesEchoed(4) > 0; }, 30000));
     ASSERT_TRUE(window->CancelButton->hasFocus());
+    // While it runs, the keyboard reaches Cancel and the results, and nothing that would change the test.
+    EXPECT_EQ(TabChain(window->CancelButton),
+              (QList<QWidget*>{window->CancelButton, window->ResultTable, window->CloseButton}));
     QTest::keyClick(window->CancelButton, Qt::Key_Space);
     ASSERT_TRUE(finished.wait(30000));
     ASSERT_TRUE(window->Report().has_value());
@@ -162,6 +198,55 @@ TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
     EXPECT_EQ(window->VerdictLabel->text(),
               QStringLiteral("The test was cancelled; the port's settings are as they were."));
     ExpectSettingsBack();
+}
+
+// A rate that fails says where, in the table and for screen readers.
+TEST_F(PortTestWindowFixture, ShowsTheFirstDifferenceOfARateThatFails) {
+    AddPort(115200, 115200, {{2400, 5, TLoopbackTestbed::TFaultKind::Drop}, {4800, 0, TLoopbackTestbed::TFaultKind::FramingError}});
+    TPortTestForm* window = OpenTest();
+    ASSERT_TRUE(window);
+    QSignalSpy finished(window, &TPortTestForm::Finished);
+    StartWithKeyboard(window);
+    ASSERT_TRUE(finished.wait(60000));
+    const std::vector<unsigned char> pattern = TLoopbackRun::Pattern(2400);
+    const auto hex = [](int byte) { return QStringLiteral("0x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper(); };
+    EXPECT_EQ(window->ResultTable->item(1, TPortTestForm::colDifference)->text(),
+              QStringLiteral("byte 6: sent %1, got %2").arg(hex(pattern[5]), hex(pattern[6])));
+    EXPECT_EQ(window->ResultTable->item(1, TPortTestForm::colResult)->text(), QStringLiteral("failed: bytes lost"));
+    EXPECT_EQ(window->ResultTable->item(2, TPortTestForm::colErrors)->text(), QStringLiteral("1 framing error"));
+    EXPECT_EQ(AccessibleText(window->ResultTable, 2, TPortTestForm::colResult),
+              QStringLiteral("4,800: 24 bytes sent, 24 back, first difference at byte 1: sent %1, got 0x00, "
+                             "line errors: 1 framing error: failed: bytes changed")
+                  .arg(hex(TLoopbackRun::Pattern(4800)[0])));
+    EXPECT_TRUE(window->VerdictLabel->text().startsWith(QStringLiteral("The port failed the test at some rates.")));
+    EXPECT_TRUE(messages.isEmpty());
+    ExpectSettingsBack();
+}
+
+// A port that another program holds is not tested, and a message box says who holds it.
+TEST_F(PortTestWindowFixture, SaysWhoHoldsAPortThatIsInUse) {
+    AddPort(115200, 115200);
+    QTemporaryDir folder;
+    qputenv("SETTINGS_SERIAL_LOCK_DIR", folder.path().toLocal8Bit());
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(holder.waitForStarted());
+    const qint64 pid = holder.processId();
+    std::ofstream(folder.filePath(QStringLiteral("LCK..ttyS4")).toStdString()) << "      " << pid << '\n';
+    TPortTestForm* window = OpenTest();
+    ASSERT_TRUE(window);
+    QSignalSpy finished(window, &TPortTestForm::Finished);
+    StartWithKeyboard(window);
+    const bool ended = finished.wait(30000);
+    holder.kill();
+    holder.waitForFinished();
+    qunsetenv("SETTINGS_SERIAL_LOCK_DIR");
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
+        << messages.front().toStdString();
+    EXPECT_EQ(window->VerdictLabel->text(), messages.front());
+    EXPECT_EQ(testbed.BytesSent(4), 0);
 }
 
 // The plug is drawn for the protocol chosen, and only while the plug is the loop.

@@ -1,6 +1,7 @@
 #include "porttest/TPortTestForm.h"
 
 #include "platform/Guarded.h"
+#include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "porttest/LoopbackText.h"
 #include "porttest/TPlugDrawing.h"
@@ -52,6 +53,7 @@ TPortTestForm::TPortTestForm(TForm* host, const TCardPort& port, std::optional<i
     PlugDrawing->SetProtocol(protocol);
     PlugLabel->setText(TPlugDrawing::Description(PlugDrawing->Protocol()));
     ShowLoopChoice();
+    SetVerdict(QStringLiteral("Start sends a pattern at each rate and times what comes back."));
     UpdateButtons();
     SetClientWidth(720);
     SetClientHeight(560);
@@ -96,8 +98,8 @@ void TPortTestForm::BuildControls() {
     layout->addWidget(ResultTable, 1);
 
     VerdictLabel = TextLabel("VerdictLabel", ClientArea());
-    VerdictLabel->setText(QStringLiteral("Start sends a pattern at each rate and times what comes back."));
-    VerdictLabel->setAccessibleName(QStringLiteral("Verdict"));
+    // Its name is its text, which screen readers hear change.
+    VerdictLabel->setAccessibleDescription(QStringLiteral("Verdict"));
     layout->addWidget(VerdictLabel);
     BuildButtons(layout);
 }
@@ -136,11 +138,9 @@ void TPortTestForm::BuildButtons(QVBoxLayout* layout) {
         return created;
     };
     StartButton = button("StartButton", QStringLiteral("&Start"));
-    StartButton->setAccessibleDescription(QStringLiteral("Sends a pattern at each rate and times what comes back."));
     StartButton->SetDefault(true);
     StartButton->OnClick = [this](TComponent*) { Start(); };
     CancelButton = button("CancelButton", QStringLiteral("&Cancel test"));
-    CancelButton->setAccessibleDescription(QStringLiteral("Stops the test and puts the port's settings back."));
     CancelButton->OnClick = [this](TComponent*) { Cancel(); };
     buttons->addStretch();
     CloseButton = button("CloseButton", QStringLiteral("Close"));
@@ -230,6 +230,13 @@ void TPortTestForm::RateEnded(int index, int count, const TRateResult& result) {
     SetVerdict(LoopbackText::RateLine(result));
 }
 
+void TPortTestForm::ShowProblem(const TLoopbackRun::TReport& report, const QString& problem) {
+    using TEnd = TLoopbackRun::TEnd;
+    if (report.End != TEnd::Refused && report.End != TEnd::Failure && report.End != TEnd::NoLoopback)
+        return;
+    TApplication::MessageBox({problem, windowTitle(), QMessageBox::Warning});
+}
+
 void TPortTestForm::Ended(const TLoopbackRun::TReport& report) {
     StopThread();
     m_report = report;
@@ -241,6 +248,7 @@ void TPortTestForm::Ended(const TLoopbackRun::TReport& report) {
     }
     SetVerdict(text);
     UpdateButtons();
+    ShowProblem(report, text);
     StartButton->setFocus();
     emit Finished();
 }
@@ -248,9 +256,14 @@ void TPortTestForm::Ended(const TLoopbackRun::TReport& report) {
 void TPortTestForm::SetVerdict(const QString& text) {
     VerdictLabel->setText(text);
     setAccessibleDescription(text);
-    // Screen readers announce what changed on a live label.
-    QAccessibleEvent changed(VerdictLabel, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    // A screen reader presents a change to the description of the widget
+    // that has the focus: Cancel while the test runs, Start once it ends.
+    CancelButton->setAccessibleDescription(text);
+    StartButton->setAccessibleDescription(text);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(VerdictLabel, text);
+    QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 void TPortTestForm::UpdateButtons() {

@@ -66,6 +66,8 @@ private:
     void RateEnded(int index, int count, const TRateResult& result);
     void Ended(const TLoopbackRun::TReport& report);
     void SetVerdict(const QString& text);
+    // A message box for a test that could not run or stopped on an error.
+    void ShowProblem(const TLoopbackRun::TReport& report, const QString& problem);
     void UpdateButtons();
     void StopThread();
 
