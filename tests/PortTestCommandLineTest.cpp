@@ -16,6 +16,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <ostream>
 
@@ -124,6 +126,39 @@ TEST_P(TestPortCommandLine, PrintsEachRateAndTheClockAndEndsWithItsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestPortCommandLine, ::testing::ValuesIn(TestPortCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Ctrl+C in the middle of a rate ends the test, not the program, and the
+// port gets its settings back.
+TEST(TestPortCommandLineInterrupted, PutsThePortsSettingsBack) {
+    TLoopbackTestbed testbed;
+    // Linux at 4X with the jumper at 1X: the first rate takes a second.
+    TLoopbackTestbed::TPortSetup setup = Port(460800, 115200);
+    setup.ModemLines = TIOCM_DTR;
+    const std::string node = testbed.AddPort(setup);
+    const termios before = testbed.Settings(4);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SETTINGS_BINARY), {QStringLiteral("--test-port"), QString::fromStdString(node)});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (testbed.BytesEchoed(4) == 0 && std::chrono::steady_clock::now() < end)
+        program.waitForReadyRead(10);
+    ASSERT_GT(testbed.BytesEchoed(4), 0);
+    ASSERT_EQ(kill(pid_t(program.processId()), SIGINT), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("cancelled")));
+    const termios after = testbed.Settings(4);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    EXPECT_EQ(testbed.ModemLines(4), TIOCM_DTR);
+    EXPECT_FALSE(testbed.Exclusive(4));
+}
 
 // What is no serial port, or is not there, is bad input: exit code 2 and
 // one line that says so, and nothing is tested.

@@ -200,6 +200,18 @@ TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
     ExpectSettingsBack();
 }
 
+// Test... again on the same port brings its window back rather than a second one.
+TEST_F(PortTestWindowFixture, OneWindowPerPort) {
+    AddPort(115200, 115200);
+    TPortTestForm* window = OpenTest();
+    ASSERT_TRUE(window);
+    auto* ports = form.findChild<TPortsForm*>();
+    ports->TestButton->Click();
+    EXPECT_EQ(form.findChildren<TPortTestForm*>().size(), 1);
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.findChildren<TPortTestForm*>().isEmpty(); }));
+}
+
 // A rate that fails says where, in the table and for screen readers.
 TEST_F(PortTestWindowFixture, ShowsTheFirstDifferenceOfARateThatFails) {
     AddPort(115200, 115200, {{2400, 5, TLoopbackTestbed::TFaultKind::Drop}, {4800, 0, TLoopbackTestbed::TFaultKind::FramingError}});

@@ -258,6 +258,14 @@ void TPortsForm::TestSelected() {
     if (row < 0 || row >= int(m_ports.size()))
         return;
     auto* host = qobject_cast<TForm*>(parentWidget());
+    QWidget* owner = host ? static_cast<QWidget*>(host) : this;
+    // One window per port: a second test of the same port could not open it.
+    for (auto* open : owner->findChildren<TPortTestForm*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->Device() == m_ports[std::size_t(row)].Device) {
+            open->Show();
+            open->activateWindow();
+            return;
+        }
     const auto* protocolBox = host ? host->findChild<TComboBox*>(QStringLiteral("ProtocolBox")) : nullptr;
     const QString protocol =
         protocolBox && !SheetOptions::NamesNoItem(*protocolBox)

@@ -31,6 +31,9 @@ public:
                   const QString& clockSetting, const QString& protocol);
     ~TPortTestForm() override;
 
+    // The device file of the port it tests.
+    const QString& Device() const { return m_port.Device; }
+
     void Start();
     void Cancel();
     bool Running() const { return m_thread != nullptr; }
