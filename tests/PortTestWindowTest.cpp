@@ -88,9 +88,9 @@ protected:
         if (!ports)
             return nullptr;
         EXPECT_EQ(ports->PortTable->rowCount(), 1);
-        EXPECT_FALSE(ports->TestButton->isEnabled());
+        // The cursor on the port's row, as the keyboard puts it there, makes it the one tested.
         ports->PortTable->setFocus();
-        ports->PortTable->selectRow(0);
+        QTest::keyClick(ports->PortTable, Qt::Key_Home);
         EXPECT_TRUE(ports->TestButton->isEnabled());
         // Tab reaches Test... after Copy.
         const QList<QWidget*> chain = TabChain(ports->PortTable);

@@ -108,7 +108,8 @@ void TPortsForm::BuildControls() {
     TestButton->setAccessibleDescription(
         QStringLiteral("Tests the selected port with a loopback and measures the card's clock."));
     TestButton->OnClick = [this](TComponent*) { TestSelected(); };
-    connect(PortTable, &QTableWidget::itemSelectionChanged, this, [this] { Guarded([this] { UpdateButtons(); }); });
+    // The port the table's cursor stands on is the one tested.
+    connect(PortTable, &QTableWidget::currentCellChanged, this, [this] { Guarded([this] { UpdateButtons(); }); });
     CloseButton = button("CloseButton", QStringLiteral("Close"));
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TComponent*) { close(); };
