@@ -160,6 +160,22 @@ TEST(TestPortCommandLineInterrupted, PutsThePortsSettingsBack) {
     EXPECT_FALSE(testbed.Exclusive(4));
 }
 
+// Lines that do not reach their reader (a full disk) end in a failure that
+// says so, with the port's settings put back as ever.
+TEST(TestPortCommandLineOutput, AFullDiskIsAFailure) {
+    TLoopbackTestbed testbed;
+    const std::string node = testbed.AddPort(Port(115200, 115200));
+    const termios before = testbed.Settings(4);
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(SETTINGS_BINARY), {QStringLiteral("--test-port"), QString::fromStdString(node)});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("write error: No space left on device"))) << errors.toStdString();
+    EXPECT_EQ(testbed.Settings(4).c_lflag, before.c_lflag);
+}
+
 // What is no serial port, or is not there, is bad input: exit code 2 and
 // one line that says so, and nothing is tested.
 TEST(TestPortCommandLineInput, RefusesWhatIsNoSerialPort) {
@@ -168,6 +184,12 @@ TEST(TestPortCommandLineInput, RefusesWhatIsNoSerialPort) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("ttyS4"));
     QFile(file).open(QIODevice::WriteOnly);
+    // A terminal that is no serial port: a pseudo terminal of the test's own.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
     const struct {
         QString Device;
         const char* Said;
@@ -175,6 +197,7 @@ TEST(TestPortCommandLineInput, RefusesWhatIsNoSerialPort) {
         {file, "is not a serial port."},
         {folder.path(), "is not a serial port."},
         {QStringLiteral("/dev/null"), "is not a serial port."},
+        {terminal, "is not a serial port."},
         {QStringLiteral("/dev/ttyS9"), "is not there: no such serial port."},
     };
     for (const auto& c : cases) {
@@ -185,6 +208,7 @@ TEST(TestPortCommandLineInput, RefusesWhatIsNoSerialPort) {
         EXPECT_TRUE(run.Errors.contains(c.Device + u' ' + QString::fromUtf8(c.Said))) << run.Errors.toStdString();
         EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
     }
+    close(master);
     EXPECT_EQ(testbed.BytesSent(4), 0);
 }
 

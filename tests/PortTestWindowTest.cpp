@@ -200,6 +200,15 @@ TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
     ExpectSettingsBack();
 }
 
+// Without a port of the card there is nothing to test.
+TEST_F(PortTestWindowFixture, TestIsOffWithoutAPort) {
+    PortsCommands::ShowPorts(form);
+    auto* ports = form.findChild<TPortsForm*>();
+    ASSERT_TRUE(ports);
+    EXPECT_EQ(ports->PortTable->rowCount(), 0);
+    EXPECT_FALSE(ports->TestButton->isEnabled());
+}
+
 // Test... again on the same port brings its window back rather than a second one.
 TEST_F(PortTestWindowFixture, OneWindowPerPort) {
     AddPort(115200, 115200);
@@ -239,6 +248,7 @@ TEST_F(PortTestWindowFixture, ShowsTheFirstDifferenceOfARateThatFails) {
 TEST_F(PortTestWindowFixture, SaysWhoHoldsAPortThatIsInUse) {
     AddPort(115200, 115200);
     QTemporaryDir folder;
+    const QByteArray testbedLocks = qgetenv("SETTINGS_SERIAL_LOCK_DIR");
     qputenv("SETTINGS_SERIAL_LOCK_DIR", folder.path().toLocal8Bit());
     QProcess holder;
     holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
@@ -252,7 +262,7 @@ TEST_F(PortTestWindowFixture, SaysWhoHoldsAPortThatIsInUse) {
     const bool ended = finished.wait(30000);
     holder.kill();
     holder.waitForFinished();
-    qunsetenv("SETTINGS_SERIAL_LOCK_DIR");
+    qputenv("SETTINGS_SERIAL_LOCK_DIR", testbedLocks);
     ASSERT_TRUE(ended);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().startsWith(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))

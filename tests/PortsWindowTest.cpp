@@ -326,7 +326,8 @@ TEST_F(PortsWindowFixture, ScreenReadersHearTheTableAndEachVerdictAndTheKeyboard
     EXPECT_EQ(cell->text(QAccessible::Name), verdict->data(Qt::AccessibleTextRole).toString());
     EXPECT_EQ(TabChain(window->PortTable),
               (QList<QWidget*>{window->PortTable, window->DetailsMemo, window->ApplyButton,
-                               window->KeepButton, window->CopyButton, window->CloseButton}));
+                               window->KeepButton, window->CopyButton, window->TestButton,
+                               window->CloseButton}));
     EXPECT_TRUE(window->ApplyButton->Default());
     EXPECT_TRUE(window->CloseButton->Cancel());
     window->activateWindow();

@@ -1,11 +1,13 @@
 #include "porttest/PortTestCommandLine.h"
 
 #include "platform/ConsoleMessages.h"
+#include "platform/SystemReason.h"
 #include "porttest/LoopbackText.h"
 #include "porttest/TLoopbackRun.h"
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 
 namespace PortTestCommandLine {
@@ -86,20 +88,28 @@ TExitCode Run(const QString& program, const QString& device, bool plug) {
     TLoopbackRun run({QFile::encodeName(device).toStdString(),
                       plug ? TLoopbackRun::TLoop::Plug : TLoopbackRun::TLoop::Internal, 0});
     TLoopbackRun::TReport report;
+    // As GNU programs do: lines that did not reach their reader make a failure.
+    int writeError = 0;
+    const auto print = [&writeError](const QString& line) {
+        if (writeError == 0 && !ConsoleMessages::PrintLine(line, stdout))
+            writeError = errno == 0 ? EIO : errno;
+    };
     {
         const TSignalsCancel cancelling(run);
-        report = run.Run([](int, int, const TRateResult* finished) {
+        report = run.Run([&print](int, int, const TRateResult* finished) {
             if (finished)
-                ConsoleMessages::PrintLine(LoopbackText::RateLine(*finished), stdout);
+                print(LoopbackText::RateLine(*finished));
         });
     }
     const QString problem = LoopbackText::Problem(device, report);
     if (!problem.isEmpty())
         ConsoleMessages::PrintError(program, problem);
     if (report.End == TLoopbackRun::TEnd::Done)
-        ConsoleMessages::PrintLine(LoopbackText::ClockVerdict(report, std::nullopt,
-                                                              LoopbackText::TAudience::CommandLine),
-                                   stdout);
+        print(LoopbackText::ClockVerdict(report, std::nullopt, LoopbackText::TAudience::CommandLine));
+    if (writeError != 0) {
+        ConsoleMessages::PrintError(program, QStringLiteral("write error: ") + SystemReason(writeError));
+        return TExitCode::Failure;
+    }
     return EndCode(report);
 }
 

@@ -178,16 +178,14 @@ void TPortTestForm::Start() {
     m_thread = QThread::create([this, run] {
         const TLoopbackRun::TReport report = run->Run([this](int index, int count, const TRateResult* finished) {
             if (finished)
-                QMetaObject::invokeMethod(this, [this, index, count, result = *finished] {
-                    Guarded([&] { RateEnded(index, count, result); });
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, index, count, result = *finished] { Guarded([&] { RateEnded(index, count, result); }); },
+                    Qt::QueuedConnection);
             else
-                QMetaObject::invokeMethod(this, [this, index, count, rate = 0] {
-                    Guarded([&] { RateStarted(index, count, rate); });
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, index, count] { Guarded([&] { RateStarted(index, count); }); }, Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(this, [this, report] { Guarded([&] { Ended(report); }); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, report] { Guarded([&] { Ended(report); }); }, Qt::QueuedConnection);
     });
     m_thread->start();
     UpdateButtons();
@@ -205,7 +203,7 @@ void TPortTestForm::Cancel() {
         m_run->Cancel();
 }
 
-void TPortTestForm::RateStarted(int index, int count, int) {
+void TPortTestForm::RateStarted(int index, int count) {
     Progress->setRange(0, count);
     Progress->setValue(index);
 }

@@ -65,7 +65,7 @@ private:
     void BuildButtons(class QVBoxLayout* layout);
     void ShowLoopChoice();
     int MostRate() const;
-    void RateStarted(int index, int count, int rate);
+    void RateStarted(int index, int count);
     void RateEnded(int index, int count, const TRateResult& result);
     void Ended(const TLoopbackRun::TReport& report);
     void SetVerdict(const QString& text);

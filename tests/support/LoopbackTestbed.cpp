@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,12 @@ TLoopbackTestbed::TLoopbackTestbed() {
     if (m_cardPath.empty())
         throw std::runtime_error("umockdev could not add the PCI controller");
     umockdev_testbed_set_attribute_link(m_testbed, m_cardPath.c_str(), "driver", "../../../bus/pci/drivers/serial");
+    if (!std::getenv("SETTINGS_SERIAL_LOCK_DIR")) {
+        m_lockFolder = Take(umockdev_testbed_get_root_dir(m_testbed)) + "/lock";
+        if (mkdir(m_lockFolder.c_str(), 0755) != 0)
+            throw std::runtime_error("cannot make the testbed's lock folder");
+        setenv("SETTINGS_SERIAL_LOCK_DIR", m_lockFolder.c_str(), 1);
+    }
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_line = std::thread([this] { RunLine(); });
 }
@@ -107,6 +114,8 @@ TLoopbackTestbed::~TLoopbackTestbed() {
         close(port.Slave);
     }
     close(m_wake);
+    if (!m_lockFolder.empty())
+        unsetenv("SETTINGS_SERIAL_LOCK_DIR");
     g_object_unref(m_handler);
     g_object_unref(m_testbed);
 }

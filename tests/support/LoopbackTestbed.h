@@ -28,6 +28,10 @@ struct _UMockdevIoctlBase;
 // counted) and TIOCEXCL / TIOCNXCL; the terminal settings go on to the
 // pseudo terminal, which keeps them.
 //
+// Lock files of serial ports go to a folder of the testbed's own
+// (SETTINGS_SERIAL_LOCK_DIR, unless the test has named one already), so that
+// tests of its ports lock nothing of the machine's and other suites' ports.
+//
 // Like TPortTestbed it needs umockdev's preload library in the process from
 // its start (TPortTestbed::RunPreloaded, as PortTestMain.cpp does); only one
 // of the two may exist at a time.
@@ -110,6 +114,7 @@ private:
     std::string m_cardPath;
     mutable std::mutex m_mutex;
     std::map<int, TPort> m_ports;
+    std::string m_lockFolder; // empty where the test named one
     int m_wake = -1; // an eventfd that stops the line's thread or makes it look again
     std::atomic<bool> m_stopping{false};
     std::thread m_line;
