@@ -78,7 +78,10 @@ const TClockCase ClockCases[] = {
     {"OneXWithLinuxAtFourX", Slow(0.25), 460800, TOutcome::Measured, 115200},
     // A 16550's receive FIFO hands over eight bytes at a time.
     {"FourXInFifoBursts", Slow(4, 8), 115200, TOutcome::Measured, 460800},
-    {"OneXWithALateRead", {{1200, 1, 1, 9, 0.03}, {2400, 1, 1, 5, 0.02}, {4800, 1}}, 115200, TOutcome::Measured,
+    {"OneXWithALateRead",
+     {{1200, 1, 1, 9, 0.03}, {2400, 1, 1, 5, 0.02}, {4800, 1}},
+     115200,
+     TOutcome::Measured,
      115200},
     {"VirtualUart", {{1200, 1, 1, -1, 0, true}, {2400, 1, 1, -1, 0, true}}, 115200, TOutcome::TooFast, 0},
     {"FasterThanAnyClock", Slow(40), 115200, TOutcome::TooFast, 0},
@@ -152,7 +155,8 @@ TEST(MachinePort, InternalLoopbackPassesAndTheClockIsToldOrNotMeasurable) {
     EXPECT_TRUE(LoopbackText::Passed(report));
     for (const TRateResult& rate : report.Rates)
         EXPECT_TRUE(rate.Passed()) << LoopbackText::RateLine(rate).toStdString();
-    const QString verdict = LoopbackText::ClockVerdict(report, std::nullopt, LoopbackText::TAudience::CommandLine);
+    const QString verdict =
+        LoopbackText::ClockVerdict(report, std::nullopt, LoopbackText::TAudience::CommandLine);
     std::cout << "[          ] " << device << ": " << verdict.toStdString() << '\n';
     if (report.Clock.Outcome == TOutcome::Measured) {
         EXPECT_TRUE(verdict.startsWith(QStringLiteral("The card runs at "))) << verdict.toStdString();

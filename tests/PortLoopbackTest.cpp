@@ -111,8 +111,10 @@ constexpr auto Plug = TLoopbackRun::TLoop::Plug;
 const TRunCase RunCases[] = {
     {"GoodPortAt1X", Port(115200, 115200), Internal, TEnd::Done, true, TOutcome::Measured, 115200, 0, 0, 0},
     {"GoodPortAt4X", Port(460800, 460800), Internal, TEnd::Done, true, TOutcome::Measured, 460800, 0, 0, 0},
-    {"JumperAt4XLinuxAt1X", Port(115200, 460800), Internal, TEnd::Done, true, TOutcome::Measured, 460800, 0, 0, 0},
-    {"JumperAt1XLinuxAt4X", Port(460800, 115200), Internal, TEnd::Done, true, TOutcome::Measured, 115200, 0, 0, 0},
+    {"JumperAt4XLinuxAt1X", Port(115200, 460800), Internal, TEnd::Done, true, TOutcome::Measured, 460800, 0,
+     0, 0},
+    {"JumperAt1XLinuxAt4X", Port(460800, 115200), Internal, TEnd::Done, true, TOutcome::Measured, 115200, 0,
+     0, 0},
     {"VirtualUart", Virtual(), Internal, TEnd::Done, true, TOutcome::TooFast, 0, 0, 0, 0},
     {"ThroughAPlug", Plugged(true), Plug, TEnd::Done, true, TOutcome::Measured, 115200, 0, 0, 0},
     {"NoPlugFitted", Plugged(false), Plug, TEnd::NothingBack, false, TOutcome::Irregular, 0, 1200, 0, 0},
@@ -120,7 +122,8 @@ const TRunCase RunCases[] = {
      TOutcome::Measured, 115200, 9600, 5, 0},
     {"ChangedByte", Port(115200, 115200, {{19200, 3, TFaultKind::Change}}), Internal, TEnd::Done, false,
      TOutcome::Measured, 115200, 19200, 3, 0},
-    {"FramingErrors", Port(115200, 115200, {{4800, 2, TFaultKind::FramingError}, {4800, 7, TFaultKind::FramingError}}),
+    {"FramingErrors",
+     Port(115200, 115200, {{4800, 2, TFaultKind::FramingError}, {4800, 7, TFaultKind::FramingError}}),
      Internal, TEnd::Done, false, TOutcome::Measured, 115200, 4800, 2, 2},
 };
 
@@ -221,8 +224,7 @@ TEST_F(LoopbackLock, APortHeldByAnotherProgramIsNotOpened) {
     EXPECT_EQ(report.Opened.Holder->Pid, pid);
     EXPECT_EQ(report.Opened.Holder->Program, "sleep");
     const QString said = LoopbackText::Problem(QStringLiteral("/dev/ttyS4"), report);
-    EXPECT_TRUE(said.contains(QStringLiteral("sleep (process %1) holds it").arg(pid)))
-        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("sleep (process %1) holds it").arg(pid))) << said.toStdString();
     EXPECT_EQ(port.testbed.BytesSent(4), 0);
     port.ExpectSettingsBack();
 }

@@ -11,9 +11,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -66,7 +66,7 @@ struct TTestPortCase {
     TLoopbackTestbed::TPortSetup Setup;
     bool Plug; // --plug
     int ExitCode;
-    int RateLines; // lines of rates on standard output
+    int RateLines;    // lines of rates on standard output
     const char* Said; // part of the output's last line, or of standard error where no rate ran
 };
 
@@ -87,8 +87,10 @@ TLoopbackTestbed::TPortSetup Virtual() {
 }
 
 const TTestPortCase TestPortCases[] = {
-    {"Passed", Port(115200, 115200), false, 0, 8, "The card runs at 1X; Linux uses 115,200, as that clock needs"},
-    {"PassedAt4X", Port(460800, 460800), false, 0, 10, "The card runs at 4X; Linux uses 460,800, as that clock needs"},
+    {"Passed", Port(115200, 115200), false, 0, 8,
+     "The card runs at 1X; Linux uses 115,200, as that clock needs"},
+    {"PassedAt4X", Port(460800, 460800), false, 0, 10,
+     "The card runs at 4X; Linux uses 460,800, as that clock needs"},
     {"ClockDiffers", Port(115200, 460800), false, 3, 8,
      "The card runs at 4X; Linux uses 115,200, so every rate is four times too fast: the Serial Ports "
      "window's Apply sets the baud base to 460,800."},
@@ -119,7 +121,8 @@ TEST_P(TestPortCommandLine, PrintsEachRateAndTheClockAndEndsWithItsExitCode) {
         EXPECT_TRUE(!lines.isEmpty() && lines.last().contains(said)) << run.Output.toStdString();
     }
     if (c.ExitCode == 5 && c.RateLines > 1) {
-        EXPECT_TRUE(run.Output.contains(QStringLiteral("9,600: 24 bytes sent, 23 back, first difference at byte 5")))
+        EXPECT_TRUE(
+            run.Output.contains(QStringLiteral("9,600: 24 bytes sent, 23 back, first difference at byte 5")))
             << run.Output.toStdString();
     }
 }
@@ -140,7 +143,8 @@ TEST(TestPortCommandLineInterrupted, PutsThePortsSettingsBack) {
     environment.remove(QStringLiteral("DISPLAY"));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SETTINGS_BINARY), {QStringLiteral("--test-port"), QString::fromStdString(node)});
+    program.start(QStringLiteral(SETTINGS_BINARY),
+                  {QStringLiteral("--test-port"), QString::fromStdString(node)});
     ASSERT_TRUE(program.waitForStarted());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (testbed.BytesEchoed(4) == 0 && std::chrono::steady_clock::now() < end)
@@ -168,11 +172,13 @@ TEST(TestPortCommandLineOutput, AFullDiskIsAFailure) {
     const termios before = testbed.Settings(4);
     QProcess program;
     program.setStandardOutputFile(QStringLiteral("/dev/full"));
-    program.start(QStringLiteral(SETTINGS_BINARY), {QStringLiteral("--test-port"), QString::fromStdString(node)});
+    program.start(QStringLiteral(SETTINGS_BINARY),
+                  {QStringLiteral("--test-port"), QString::fromStdString(node)});
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 1);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains(QStringLiteral("write error: No space left on device"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("write error: No space left on device")))
+        << errors.toStdString();
     EXPECT_EQ(testbed.Settings(4).c_lflag, before.c_lflag);
 }
 
@@ -205,7 +211,8 @@ TEST(TestPortCommandLineInput, RefusesWhatIsNoSerialPort) {
         const TRun run = RunProgram({QStringLiteral("--test-port"), c.Device});
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Output, QString());
-        EXPECT_TRUE(run.Errors.contains(c.Device + u' ' + QString::fromUtf8(c.Said))) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(c.Device + u' ' + QString::fromUtf8(c.Said)))
+            << run.Errors.toStdString();
         EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
     }
     close(master);
@@ -229,7 +236,8 @@ TEST(TestPortCommandLineInput, APortHeldByALockIsBusy) {
     holder.kill();
     holder.waitForFinished();
     EXPECT_EQ(run.ExitCode, 6) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
+    EXPECT_TRUE(
+        run.Errors.contains(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
         << run.Errors.toStdString();
     EXPECT_EQ(testbed.BytesSent(4), 0);
 }

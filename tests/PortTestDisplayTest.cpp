@@ -80,7 +80,8 @@ TEST(PortTestDisplayTest, StartClickedWithThePointerShowsEachRateAndTheVerdictOn
     ClickAt(window->StartButton, window->StartButton->rect().center());
     ASSERT_TRUE(finished.wait(60000));
     ASSERT_EQ(window->ResultTable->rowCount(), 8);
-    EXPECT_TRUE(window->VerdictLabel->text().contains(QStringLiteral("The card runs at 4X; Linux uses 115,200")))
+    EXPECT_TRUE(
+        window->VerdictLabel->text().contains(QStringLiteral("The card runs at 4X; Linux uses 115,200")))
         << window->VerdictLabel->text().toStdString();
 
     HideHelp(form);
@@ -90,10 +91,13 @@ TEST(PortTestDisplayTest, StartClickedWithThePointerShowsEachRateAndTheVerdictOn
         shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("port-test-done.png")));
     const QPoint offset = window->geometry().topLeft() - onScreen.topLeft();
     // The last rate's row and the verdict stand on the screen.
-    const QRect lastRow = window->ResultTable->visualItemRect(window->ResultTable->item(7, TPortTestForm::colResult));
-    const QRect rowInShot(window->ResultTable->viewport()->mapTo(window, lastRow.topLeft()) + offset, lastRow.size());
+    const QRect lastRow =
+        window->ResultTable->visualItemRect(window->ResultTable->item(7, TPortTestForm::colResult));
+    const QRect rowInShot(window->ResultTable->viewport()->mapTo(window, lastRow.topLeft()) + offset,
+                          lastRow.size());
     EXPECT_GT(Ink(shot, rowInShot), 20);
-    const QRect verdictInShot(window->VerdictLabel->mapTo(window, QPoint()) + offset, window->VerdictLabel->size());
+    const QRect verdictInShot(window->VerdictLabel->mapTo(window, QPoint()) + offset,
+                              window->VerdictLabel->size());
     EXPECT_GT(Ink(shot, verdictInShot), 200);
 }
 

@@ -19,8 +19,7 @@ const QString HelpTitle = QStringLiteral("Instructions for Settings utility");
 
 // Runs what starts the screen reader's side without umockdev's preload
 // library: they are no part of the testbed and need the machine as it is.
-template <typename TStart>
-void OutsideTheTestbed(TStart start) {
+template <typename TStart> void OutsideTheTestbed(TStart start) {
     const QByteArray preload = qgetenv("LD_PRELOAD");
     qunsetenv("LD_PRELOAD");
     start();
@@ -68,7 +67,8 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     // File, Serial Ports..., then Test... on the port the table starts at.
     int from = s_reader->Mark();
     const QString main = program.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    RealDisplay::Tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
     // The Alt key held as a hand holds it, until the menu's first item is heard.
     RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt")});
     Keys({QStringLiteral("f")});
@@ -98,10 +98,11 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     Keys({QStringLiteral("Return")});
     EXPECT_GE(Heard(QStringLiteral("^100 percent"), from), 0) << Transcript(from).toStdString();
     // No clock setting is chosen: the main window's box stands at 1X.
-    EXPECT_GE(Heard(QStringLiteral("Every rate passed\\. The card runs at 4X; Linux uses 115,200, so every rate is "
-                                   "four times too fast: choose 4X for the clock setting, then Apply sets it\\."),
-                    from),
-              0)
+    EXPECT_GE(
+        Heard(QStringLiteral("Every rate passed\\. The card runs at 4X; Linux uses 115,200, so every rate is "
+                             "four times too fast: choose 4X for the clock setting, then Apply sets it\\."),
+              from),
+        0)
         << Transcript(from).toStdString();
     // Tab goes on to the table of the rates, whose cells carry each rate's line.
     from = s_reader->Mark();

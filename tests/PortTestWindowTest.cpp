@@ -17,13 +17,13 @@
 
 #include <QAccessible>
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,7 +74,8 @@ protected:
     }
 
     void Choose(const char* option, const char* setting) {
-        ASSERT_EQ(SheetOptions::Choose(form, QString::fromLatin1(option), QString::fromLatin1(setting)), QString());
+        ASSERT_EQ(SheetOptions::Choose(form, QString::fromLatin1(option), QString::fromLatin1(setting)),
+                  QString());
     }
 
     // Opens the Serial Ports window through the File menu and Test... on the
@@ -151,11 +152,13 @@ TEST_F(PortTestWindowFixture, TestsEachRateUpToTheClockAndSaysWhatTheClockMeans)
     EXPECT_EQ(window->Progress->value(), rates);
     EXPECT_EQ(window->Progress->maximum(), rates);
     for (int row = 0; row < rates; ++row)
-        EXPECT_EQ(window->ResultTable->item(row, TPortTestForm::colResult)->text(), QStringLiteral("passed")) << row;
+        EXPECT_EQ(window->ResultTable->item(row, TPortTestForm::colResult)->text(), QStringLiteral("passed"))
+            << row;
     EXPECT_EQ(AccessibleText(window->ResultTable, 3, TPortTestForm::colResult),
               QStringLiteral("9,600: 24 bytes sent, 24 back, all equal, no line errors: passed"));
-    const QString verdict = QStringLiteral("Every rate passed. The card runs at 4X; Linux uses 115,200, so every "
-                                           "rate is four times too fast: Apply sets it.");
+    const QString verdict =
+        QStringLiteral("Every rate passed. The card runs at 4X; Linux uses 115,200, so every "
+                       "rate is four times too fast: Apply sets it.");
     EXPECT_EQ(window->VerdictLabel->text(), verdict);
     // Screen readers hear the verdict on the widget that has the focus, and
     // read it as the label's name.
@@ -174,7 +177,8 @@ TEST_F(PortTestWindowFixture, TestsEachRateUpToTheClockAndSaysWhatTheClockMeans)
     EXPECT_FALSE(window->CancelButton->isEnabled());
     ExpectSettingsBack();
     if (const QByteArray folder = qgetenv("SETTINGS_SCREENSHOT_DIR"); !folder.isEmpty())
-        window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("port-test-window.png")));
+        window->grab().save(
+            QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("port-test-window.png")));
 }
 
 TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
@@ -223,23 +227,30 @@ TEST_F(PortTestWindowFixture, OneWindowPerPort) {
 
 // A rate that fails says where, in the table and for screen readers.
 TEST_F(PortTestWindowFixture, ShowsTheFirstDifferenceOfARateThatFails) {
-    AddPort(115200, 115200, {{2400, 5, TLoopbackTestbed::TFaultKind::Drop}, {4800, 0, TLoopbackTestbed::TFaultKind::FramingError}});
+    AddPort(115200, 115200,
+            {{2400, 5, TLoopbackTestbed::TFaultKind::Drop},
+             {4800, 0, TLoopbackTestbed::TFaultKind::FramingError}});
     TPortTestForm* window = OpenTest();
     ASSERT_TRUE(window);
     QSignalSpy finished(window, &TPortTestForm::Finished);
     StartWithKeyboard(window);
     ASSERT_TRUE(finished.wait(60000));
     const std::vector<unsigned char> pattern = TLoopbackRun::Pattern(2400);
-    const auto hex = [](int byte) { return QStringLiteral("0x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper(); };
+    const auto hex = [](int byte) {
+        return QStringLiteral("0x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+    };
     EXPECT_EQ(window->ResultTable->item(1, TPortTestForm::colDifference)->text(),
               QStringLiteral("byte 6: sent %1, got %2").arg(hex(pattern[5]), hex(pattern[6])));
-    EXPECT_EQ(window->ResultTable->item(1, TPortTestForm::colResult)->text(), QStringLiteral("failed: bytes lost"));
-    EXPECT_EQ(window->ResultTable->item(2, TPortTestForm::colErrors)->text(), QStringLiteral("1 framing error"));
+    EXPECT_EQ(window->ResultTable->item(1, TPortTestForm::colResult)->text(),
+              QStringLiteral("failed: bytes lost"));
+    EXPECT_EQ(window->ResultTable->item(2, TPortTestForm::colErrors)->text(),
+              QStringLiteral("1 framing error"));
     EXPECT_EQ(AccessibleText(window->ResultTable, 2, TPortTestForm::colResult),
               QStringLiteral("4,800: 24 bytes sent, 24 back, first difference at byte 1: sent %1, got 0x00, "
                              "line errors: 1 framing error: failed: bytes changed")
                   .arg(hex(TLoopbackRun::Pattern(4800)[0])));
-    EXPECT_TRUE(window->VerdictLabel->text().startsWith(QStringLiteral("The port failed the test at some rates.")));
+    EXPECT_TRUE(
+        window->VerdictLabel->text().startsWith(QStringLiteral("The port failed the test at some rates.")));
     EXPECT_TRUE(messages.isEmpty());
     ExpectSettingsBack();
 }
@@ -265,7 +276,8 @@ TEST_F(PortTestWindowFixture, SaysWhoHoldsAPortThatIsInUse) {
     qputenv("SETTINGS_SERIAL_LOCK_DIR", testbedLocks);
     ASSERT_TRUE(ended);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
+    EXPECT_TRUE(messages.front().startsWith(
+        QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
         << messages.front().toStdString();
     EXPECT_EQ(window->VerdictLabel->text(), messages.front());
     EXPECT_EQ(testbed.BytesSent(4), 0);
@@ -296,7 +308,8 @@ TEST_F(PortTestWindowFixture, DrawsThePlugForTheProtocolWhenThePlugIsChosen) {
     EXPECT_FALSE(window->PlugDrawing->isVisible());
     QTest::keyClick(window->InternalButton, Qt::Key_Down);
     if (const QByteArray folder = qgetenv("SETTINGS_SCREENSHOT_DIR"); !folder.isEmpty())
-        window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("port-test-plug.png")));
+        window->grab().save(
+            QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("port-test-plug.png")));
 }
 
 TEST(PlugDrawing, DrawsAWireFromEachTransmitPinToItsReceivePin) {

@@ -22,10 +22,10 @@ const std::vector<int>& CardBaudBases();
 std::optional<double> BytesPerSecond(const std::vector<TArrival>& arrivals);
 
 enum class TOutcome {
-    Measured,     // BaudBase holds the card's clock over 16
-    TooFast,      // bytes came back faster than a line could carry them: a virtual UART
-    Irregular,    // the rates disagree, or no rate took long enough to tell
-    NoCardClock,  // regular, but no clock setting of the card gives that rate
+    Measured,    // BaudBase holds the card's clock over 16
+    TooFast,     // bytes came back faster than a line could carry them: a virtual UART
+    Irregular,   // the rates disagree, or no rate took long enough to tell
+    NoCardClock, // regular, but no clock setting of the card gives that rate
 };
 
 struct TMeasurement {

@@ -31,8 +31,8 @@ QString Times(double factor) {
 }
 
 QString Holder(const TPortLock::THolder& holder) {
-    const QString program = holder.Program.empty() ? QStringLiteral("another program")
-                                                   : QString::fromStdString(holder.Program);
+    const QString program =
+        holder.Program.empty() ? QStringLiteral("another program") : QString::fromStdString(holder.Program);
     return QStringLiteral("%1 (process %2) holds it: its lock file %3 says so. Close that program and "
                           "start the test again.")
         .arg(program)
@@ -87,7 +87,9 @@ QString FirstDifference(const TRateResult& result) {
     if (!result.FirstDifference)
         return QStringLiteral("none");
     if (result.Got < 0)
-        return QStringLiteral("byte %1 (%2) missing").arg(*result.FirstDifference + 1).arg(Hex(result.Expected));
+        return QStringLiteral("byte %1 (%2) missing")
+            .arg(*result.FirstDifference + 1)
+            .arg(Hex(result.Expected));
     return QStringLiteral("byte %1: sent %2, got %3")
         .arg(*result.FirstDifference + 1)
         .arg(Hex(result.Expected), Hex(result.Got));
@@ -121,11 +123,13 @@ QString RateVerdict(const TRateResult& result) {
 }
 
 QString RateLine(const TRateResult& result) {
-    const QString difference = result.FirstDifference ? QStringLiteral("first difference at ") + FirstDifference(result)
-                                                      : QStringLiteral("all equal");
-    const QString errors = !result.Errors.Counted      ? QStringLiteral("line errors not counted")
-                           : result.Errors.Total() == 0 ? QStringLiteral("no line errors")
-                                                        : QStringLiteral("line errors: ") + LineErrors(result.Errors);
+    const QString difference = result.FirstDifference
+                                   ? QStringLiteral("first difference at ") + FirstDifference(result)
+                                   : QStringLiteral("all equal");
+    const QString errors = !result.Errors.Counted ? QStringLiteral("line errors not counted")
+                           : result.Errors.Total() == 0
+                               ? QStringLiteral("no line errors")
+                               : QStringLiteral("line errors: ") + LineErrors(result.Errors);
     return QStringLiteral("%1: %2 sent, %3 back, %4, %5: %6")
         .arg(PortVerdict::Rate(result.Rate), Count(result.Sent, "byte", "bytes"))
         .arg(result.Received)
@@ -187,8 +191,8 @@ QString ClockVerdict(const TLoopbackRun::TReport& report, std::optional<int> cho
     }
     const int measured = clock.BaudBase;
     const int linuxBase = report.LinuxBaudBase;
-    QString text = QStringLiteral("The card runs at %1; Linux uses %2").arg(ClockName(measured),
-                                                                           PortVerdict::Rate(linuxBase));
+    QString text = QStringLiteral("The card runs at %1; Linux uses %2")
+                       .arg(ClockName(measured), PortVerdict::Rate(linuxBase));
     if (measured == linuxBase) {
         text += QStringLiteral(", as that clock needs: every rate is right.");
         if (audience == TAudience::Window && chosen && *chosen != measured)
@@ -196,8 +200,9 @@ QString ClockVerdict(const TLoopbackRun::TReport& report, std::optional<int> cho
                         .arg(ClockName(*chosen), ClockName(measured));
         return text;
     }
-    text += measured > linuxBase ? QStringLiteral(", so every rate is %1 too fast").arg(Times(double(measured) / linuxBase))
-                             : QStringLiteral(", so every rate is %1 too slow").arg(Times(double(linuxBase) / measured));
+    text += measured > linuxBase
+                ? QStringLiteral(", so every rate is %1 too fast").arg(Times(double(measured) / linuxBase))
+                : QStringLiteral(", so every rate is %1 too slow").arg(Times(double(linuxBase) / measured));
     return text + Fix(measured, chosen, audience);
 }
 

@@ -44,7 +44,7 @@ public:
 
 private:
     static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_previous[3] {};
+    struct sigaction m_previous[3]{};
 };
 
 TExitCode RefusalCode(TSerialLine::TProblem problem) {

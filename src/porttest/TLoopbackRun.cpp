@@ -109,8 +109,8 @@ TLoopbackRun::TReport TLoopbackRun::Run(const TProgress& progress) {
         return report;
     }
     report.LinuxBaudBase = line.LinuxBaudBase();
-    const int most = m_options.MostRate > 0 ? std::min(m_options.MostRate, report.LinuxBaudBase)
-                                            : report.LinuxBaudBase;
+    const int most =
+        m_options.MostRate > 0 ? std::min(m_options.MostRate, report.LinuxBaudBase) : report.LinuxBaudBase;
     report.Planned = Rates(most);
     if (m_options.Loop == TLoop::Internal) {
         report.Error = line.SetInternalLoopback(true);

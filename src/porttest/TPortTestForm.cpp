@@ -3,9 +3,9 @@
 #include "platform/Guarded.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
+#include "ports/PortVerdict.h"
 #include "porttest/LoopbackText.h"
 #include "porttest/TPlugDrawing.h"
-#include "ports/PortVerdict.h"
 
 #include <QAccessible>
 #include <QButtonGroup>
@@ -105,8 +105,8 @@ void TPortTestForm::BuildControls() {
 }
 
 void TPortTestForm::BuildLoopChoice(QVBoxLayout* layout) {
-    InternalButton = new QRadioButton(QStringLiteral("&Internal loopback: the UART's own, no plug needed"),
-                                      ClientArea());
+    InternalButton =
+        new QRadioButton(QStringLiteral("&Internal loopback: the UART's own, no plug needed"), ClientArea());
     InternalButton->setObjectName(QStringLiteral("InternalButton"));
     InternalButton->setChecked(true);
     PlugButton = new QRadioButton(
@@ -176,16 +176,22 @@ void TPortTestForm::Start() {
     // The thread hands its news to the window's thread; news for a window
     // that is gone is dropped with it.
     m_thread = QThread::create([this, run] {
-        const TLoopbackRun::TReport report = run->Run([this](int index, int count, const TRateResult* finished) {
-            if (finished)
-                QMetaObject::invokeMethod(
-                    this, [this, index, count, result = *finished] { Guarded([&] { RateEnded(index, count, result); }); },
-                    Qt::QueuedConnection);
-            else
-                QMetaObject::invokeMethod(
-                    this, [this, index, count] { Guarded([&] { RateStarted(index, count); }); }, Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(this, [this, report] { Guarded([&] { Ended(report); }); }, Qt::QueuedConnection);
+        const TLoopbackRun::TReport report =
+            run->Run([this](int index, int count, const TRateResult* finished) {
+                if (finished)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, index, count, result = *finished] {
+                            Guarded([&] { RateEnded(index, count, result); });
+                        },
+                        Qt::QueuedConnection);
+                else
+                    QMetaObject::invokeMethod(
+                        this, [this, index, count] { Guarded([&] { RateStarted(index, count); }); },
+                        Qt::QueuedConnection);
+            });
+        QMetaObject::invokeMethod(
+            this, [this, report] { Guarded([&] { Ended(report); }); }, Qt::QueuedConnection);
     });
     m_thread->start();
     UpdateButtons();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/TForm.h"
-#include "porttest/TLoopbackRun.h"
 #include "ports/TCardPort.h"
+#include "porttest/TLoopbackRun.h"
 
 #include <memory>
 #include <optional>

@@ -15,10 +15,9 @@ constexpr int ChangedLines = TIOCM_LOOP | TIOCM_DTR | TIOCM_RTS | TIOCM_OUT1 | T
 
 speed_t SpeedCode(int rate) {
     static const std::pair<int, speed_t> codes[] = {
-        {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},
-        {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800},
-        {921600, B921600}};
+        {300, B300},       {600, B600},       {1200, B1200},    {2400, B2400},   {4800, B4800},
+        {9600, B9600},     {19200, B19200},   {38400, B38400},  {57600, B57600}, {115200, B115200},
+        {230400, B230400}, {460800, B460800}, {921600, B921600}};
     for (const auto& [known, code] : codes)
         if (known == rate)
             return code;

@@ -36,10 +36,17 @@ std::string Take(gchar* text) {
 int BitsPerCharacter(const termios& settings) {
     int data = 8;
     switch (settings.c_cflag & CSIZE) {
-    case CS5: data = 5; break;
-    case CS6: data = 6; break;
-    case CS7: data = 7; break;
-    default: break;
+    case CS5:
+        data = 5;
+        break;
+    case CS6:
+        data = 6;
+        break;
+    case CS7:
+        data = 7;
+        break;
+    default:
+        break;
     }
     return 1 + data + ((settings.c_cflag & PARENB) ? 1 : 0) + ((settings.c_cflag & CSTOPB) ? 2 : 1);
 }
@@ -68,8 +75,7 @@ void PassOn(UMockdevIoctlClient* client) {
     umockdev_ioctl_client_complete(client, result, error);
 }
 
-template <typename T>
-T* Argument(UMockdevIoctlClient* client, UMockdevIoctlData** data) {
+template <typename T> T* Argument(UMockdevIoctlClient* client, UMockdevIoctlData** data) {
     GError* error = nullptr;
     *data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, sizeof(T), &error);
     g_clear_error(&error);
@@ -86,13 +92,13 @@ TLoopbackTestbed::TLoopbackTestbed() {
     m_testbed = umockdev_testbed_new();
     m_handler = umockdev_ioctl_base_new();
     g_signal_connect(m_handler, "handle-ioctl", G_CALLBACK(OnIoctl), this);
-    m_cardPath = Take(umockdev_testbed_add_device(m_testbed, "pci", CardSlot, nullptr, "vendor", "0x5a17",
-                                                  "device", "0x0c42", "class", "0x070002", nullptr, "PCI_ID",
-                                                  "5A17:0C42", "PCI_SLOT_NAME", CardSlot, "DRIVER", "serial",
-                                                  nullptr));
+    m_cardPath = Take(umockdev_testbed_add_device(
+        m_testbed, "pci", CardSlot, nullptr, "vendor", "0x5a17", "device", "0x0c42", "class", "0x070002",
+        nullptr, "PCI_ID", "5A17:0C42", "PCI_SLOT_NAME", CardSlot, "DRIVER", "serial", nullptr));
     if (m_cardPath.empty())
         throw std::runtime_error("umockdev could not add the PCI controller");
-    umockdev_testbed_set_attribute_link(m_testbed, m_cardPath.c_str(), "driver", "../../../bus/pci/drivers/serial");
+    umockdev_testbed_set_attribute_link(m_testbed, m_cardPath.c_str(), "driver",
+                                        "../../../bus/pci/drivers/serial");
     if (!std::getenv("SETTINGS_SERIAL_LOCK_DIR")) {
         m_lockFolder = Take(umockdev_testbed_get_root_dir(m_testbed)) + "/lock";
         if (mkdir(m_lockFolder.c_str(), 0755) != 0)
@@ -127,7 +133,8 @@ std::string TLoopbackTestbed::AddPort(const TPortSetup& setup) {
     // whose other side umockdev_testbed_get_dev_fd() hands out.
     const int minor = 64 + setup.Number;
     const std::string description = "P: " + m_cardPath.substr(4) + "/" + name + "\nN: " + name +
-                                    "\nE: DEVNAME=" + node + "\nE: MAJOR=4\nE: MINOR=" + std::to_string(minor) +
+                                    "\nE: DEVNAME=" + node +
+                                    "\nE: MAJOR=4\nE: MINOR=" + std::to_string(minor) +
                                     "\nE: SUBSYSTEM=tty\nA: dev=4:" + std::to_string(minor) +
                                     "\nA: uartclk=" + std::to_string(setup.LinuxBaudBase * 16) +
                                     "\nA: type=4\nA: line=" + std::to_string(setup.Number) + "\n";
@@ -293,7 +300,8 @@ void TLoopbackTestbed::RunLine() {
         const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(due - Clock::now());
         const timespec timeout{time_t(std::max<long long>(wait.count(), 0) / 1000000000),
                                long(std::max<long long>(wait.count(), 0) % 1000000000)};
-        if (ppoll(watched.data(), watched.size(), due == Clock::time_point::max() ? nullptr : &timeout, nullptr) < 0 &&
+        if (ppoll(watched.data(), watched.size(), due == Clock::time_point::max() ? nullptr : &timeout,
+                  nullptr) < 0 &&
             errno != EINTR)
             return;
         if (watched[0].revents & POLLIN) {

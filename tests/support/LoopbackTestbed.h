@@ -50,12 +50,12 @@ public:
         TFaultKind Kind = TFaultKind::Drop;
     };
     struct TPortSetup {
-        int Number = 4;                 // the port is ttySn
-        int LinuxBaudBase = 115200;     // what TIOCGSERIAL reports
-        int ClockBaudBase = 115200;     // what the card's clock gives: its frequency over 16
-        bool Plug = false;              // a loopback plug is fitted
-        bool Virtual = false;           // bytes come back at once, as on a virtual UART
-        int ModemLines = 0;             // the modem lines as the port starts
+        int Number = 4;             // the port is ttySn
+        int LinuxBaudBase = 115200; // what TIOCGSERIAL reports
+        int ClockBaudBase = 115200; // what the card's clock gives: its frequency over 16
+        bool Plug = false;          // a loopback plug is fitted
+        bool Virtual = false;       // bytes come back at once, as on a virtual UART
+        int ModemLines = 0;         // the modem lines as the port starts
         std::vector<TFault> Faults;
     };
 
@@ -115,7 +115,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<int, TPort> m_ports;
     std::string m_lockFolder; // empty where the test named one
-    int m_wake = -1; // an eventfd that stops the line's thread or makes it look again
+    int m_wake = -1;          // an eventfd that stops the line's thread or makes it look again
     std::atomic<bool> m_stopping{false};
     std::thread m_line;
 };
