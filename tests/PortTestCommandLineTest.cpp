@@ -35,6 +35,9 @@ TRun RunProgram(const QStringList& arguments, const QProcessEnvironment& extra =
         environment.remove(QString::fromLatin1(name));
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
+    // Another user cannot reach the testbed's folder: such a run sees the machine.
+    if (asNobody)
+        environment.remove(QStringLiteral("LD_PRELOAD"));
     QProcess program;
     program.setProcessEnvironment(environment);
     if (asNobody)
@@ -240,6 +243,48 @@ TEST(TestPortCommandLineInput, APortHeldByALockIsBusy) {
         run.Errors.contains(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
         << run.Errors.toStdString();
     EXPECT_EQ(testbed.BytesSent(4), 0);
+}
+
+// A port that another program of the same user holds open exclusively is
+// busy, and the message names that program.
+TEST(TestPortCommandLineInput, APortHeldOpenExclusivelyNamesItsHolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run the programs as another user here";
+    // Root may open a terminal in exclusive mode: the holder and the program are nobody.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    ASSERT_EQ(chown(terminal.toLocal8Bit().constData(), 65534, 65534), 0);
+    QProcess holder;
+    holder.setChildProcessModifier([] {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+    });
+    QProcessEnvironment clean = QProcessEnvironment::systemEnvironment();
+    clean.remove(QStringLiteral("LD_PRELOAD"));
+    holder.setProcessEnvironment(clean);
+    holder.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import fcntl, os, sys, termios, time\n"
+                                 "fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)\n"
+                                 "fcntl.ioctl(fd, termios.TIOCEXCL)\n"
+                                 "print('held', flush=True)\n"
+                                 "time.sleep(60)\n"),
+                  terminal});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+    const TRun run = RunProgram({QStringLiteral("--test-port"), terminal}, {}, true);
+    const qint64 pid = holder.processId();
+    holder.kill();
+    holder.waitForFinished();
+    close(master);
+    EXPECT_EQ(run.ExitCode, 6) << run.Errors.toStdString();
+    EXPECT_TRUE(
+        run.Errors.contains(QStringLiteral("%1 is in use: python3 (process %2) holds it open exclusively.")
+                                .arg(terminal)
+                                .arg(pid)))
+        << run.Errors.toStdString();
 }
 
 TEST(TestPortCommandLineInput, WithoutPermissionItSaysHowToGetIt) {

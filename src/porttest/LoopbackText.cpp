@@ -33,6 +33,11 @@ QString Times(double factor) {
 QString Holder(const TPortLock::THolder& holder) {
     const QString program =
         holder.Program.empty() ? QStringLiteral("another program") : QString::fromStdString(holder.Program);
+    if (holder.LockFile.empty())
+        return QStringLiteral("%1 (process %2) holds it open exclusively. Close that program and start the "
+                              "test again.")
+            .arg(program)
+            .arg(holder.Pid);
     return QStringLiteral("%1 (process %2) holds it: its lock file %3 says so. Close that program and "
                           "start the test again.")
         .arg(program)

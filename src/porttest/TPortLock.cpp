@@ -1,5 +1,6 @@
 #include "porttest/TPortLock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -85,6 +86,36 @@ std::optional<TPortLock::THolder> TPortLock::Holder(const std::string& device) {
     if (!Alive(pid) || pid == getpid())
         return std::nullopt;
     return THolder{pid, ProgramName(pid), path};
+}
+
+std::optional<TPortLock::THolder> TPortLock::OpenedBy(dev_t rdev) {
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return std::nullopt;
+    std::optional<THolder> holder;
+    while (const dirent* process = readdir(processes)) {
+        char* end = nullptr;
+        const long pid = std::strtol(process->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == getpid())
+            continue;
+        const std::string folder = std::string("/proc/") + process->d_name + "/fd";
+        DIR* files = opendir(folder.c_str());
+        if (!files)
+            continue;
+        while (const dirent* file = readdir(files)) {
+            struct stat opened {};
+            if (file->d_name[0] != '.' && stat((folder + "/" + file->d_name).c_str(), &opened) == 0 &&
+                S_ISCHR(opened.st_mode) && opened.st_rdev == rdev) {
+                holder = THolder{int(pid), ProgramName(int(pid)), {}};
+                break;
+            }
+        }
+        closedir(files);
+        if (holder)
+            break;
+    }
+    closedir(processes);
+    return holder;
 }
 
 TPortLock::TPortLock(const std::string& device) {

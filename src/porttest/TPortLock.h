@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -23,6 +25,10 @@ public:
     // The living process that holds device's lock; nothing where the port
     // has no lock or the lock's process is gone.
     static std::optional<THolder> Holder(const std::string& device);
+
+    // A process that has the character device rdev open, among those whose
+    // open files this user may see; LockFile stays empty.
+    static std::optional<THolder> OpenedBy(dev_t rdev);
 
     // Takes the lock for device where the folder lets this user write and no
     // living process holds it (a stale lock is removed); gives it back on

@@ -71,6 +71,8 @@ TSerialLine::TOpened TSerialLine::OpenChecked(const std::string& device) {
         return {TProblem::Busy, 0, std::move(holder)};
     // Without O_NONBLOCK the open would wait for a modem's carrier.
     const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EBUSY)
+        return {TProblem::Busy, EBUSY, TPortLock::OpenedBy(file.st_rdev)};
     if (fd < 0)
         return Refused(OpenProblem(errno), errno);
     m_fd = fd;
