@@ -4,7 +4,8 @@
 // line and the board photograph (decoded by Qt's image reader) drawn centred
 // at 600 x 542; 100 ms after its first paint, a stay-on-top help window, built
 // then, with its title, the help text as rich text and a Start button. It
-// reports its first frame and the moment the help window is on the screen,
+// carries the desktop's icon, from the installed icon theme or a small one of
+// its own. It reports its first frame and the moment the help window is on the screen,
 // each with the peak memory so far, then ends.
 #include "StartupTrace.h"
 
@@ -94,7 +95,8 @@ void BuildMenus(QMainWindow& window) {
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     QObject::connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, &window, &QWidget::close);
     QMenu* settings = window.menuBar()->addMenu(QStringLiteral("&Settings"));
-    for (const char* option : {"&Communication Protocol", "&Output Termination", "&Input Termination", "Clock &Rate"})
+    for (const char* option :
+         {"&Communication Protocol", "&Output Termination", "&Input Termination", "Clock &Rate"})
         settings->addAction(QString::fromLatin1(option))->setCheckable(true);
     QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("H&ow to use this program"));
@@ -112,7 +114,6 @@ QFont WindowFont() {
 void BuildMainWindow(QMainWindow& window, const QImage& photograph) {
     window.setWindowTitle(QStringLiteral("Setup"));
     window.setFont(WindowFont());
-    window.setWindowIcon(QIcon(QStringLiteral(":/template/Settings.png")));
     BuildMenus(window);
     auto* board = new BoardArea(photograph);
     auto* layout = new QVBoxLayout(board);
@@ -188,6 +189,7 @@ private:
             StartupTrace::ReportMoment("help");
             StartupTrace::ReportPeakMemory();
             StartupTrace::ReportLibraries();
+            StartupTrace::ReportIcon(window->windowHandle());
             QTimer::singleShot(0, this, &QApplication::quit);
         }
     }
@@ -200,6 +202,10 @@ private:
 
 int main(int argc, char** argv) {
     FloorApplication app(argc, argv);
+    // The plain way to the desktop's icon: the installed theme's, or a small
+    // one of the program's own where no theme has it.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.pcicardsettings.PciCardSettings"),
+                                                    QIcon(QStringLiteral(":/template/Settings.png"))));
     const QImage photograph = ReadPhotograph();
     if (photograph.isNull())
         return 1;

@@ -49,6 +49,7 @@ private:
             StartupTrace::ReportMoment("help");
             StartupTrace::ReportPeakMemory();
             StartupTrace::ReportLibraries();
+            StartupTrace::ReportIcon(form->windowHandle());
             QTimer::singleShot(0, this, &QApplication::quit);
         }
     }

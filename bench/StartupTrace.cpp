@@ -1,7 +1,9 @@
 #include "StartupTrace.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QSet>
+#include <QStringList>
 #include <QWindow>
 
 #include <chrono>
@@ -39,6 +41,16 @@ void ReportLibraries() {
             libraries.insert(line.mid(path));
     }
     std::printf("libraries %lld\n", static_cast<long long>(libraries.size()));
+    std::fflush(stdout);
+}
+
+void ReportIcon(const QWindow* window) {
+    const QIcon icon = window->icon();
+    QStringList sizes;
+    for (const QSize& size : icon.availableSizes())
+        sizes << QString::number(size.width());
+    std::printf("icon %s %s\n", icon.name().isEmpty() ? "-" : qPrintable(icon.name()),
+                sizes.isEmpty() ? "-" : qPrintable(sizes.join(u',')));
     std::fflush(stdout);
 }
 

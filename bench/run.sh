@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the program beside its floors and prints six ratios with their
+# Measures the program beside its floors and prints their ratios with their
 # targets. Release build in build-bench.
 #   start-up    process start to the first complete frame (board and rings
 #               painted) and to the help window on the screen (less its fixed
@@ -17,6 +17,15 @@
 #               the instructions of a whole start, to the help window and the
 #               end, beside the plain program (callgrind's count, one run each:
 #               the count hardly varies)
+#   sheet       --sheet FILE.pdf, wall time, peak memory and instructions,
+#               beside a plain QPdfWriter page with the same photograph and
+#               text (bench/SheetFloor.cpp), in turns, medians of RUNS runs
+#   ports       --ports, wall time, peak memory and instructions, beside a
+#               plain libudev program that lists the same ports
+#               (bench/PortsFloor.cpp), in turns, medians of RUNS runs
+# The start-up runs see the program's icons installed in the hicolor icon
+# theme of a data folder of their own, as a desktop with the package installed
+# has them; each side prints the icon its main window carries.
 # Beside the ratios it prints the shared libraries of the program, of the
 # start-up probe and of the plain program: as ldd lists them, and as mapped
 # in the process when the help window is on the screen.
@@ -24,25 +33,36 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/display.sh
-# libqt6gui6 ships Qt's JPEG reader, which the plain program decodes the photograph with.
-ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox valgrind
+# libqt6gui6 ships Qt's JPEG reader, which the plain programs decode the photograph with;
+# time (/usr/bin/time) reads the headless runs' peak memory.
+ensure_packages "${BUILD_PACKAGES[@]}" libqt6gui6 libbenchmark-dev xvfb xauth x11-utils openbox valgrind time
 export LC_ALL=C
 RUNS=${RUNS:-15}
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSETTINGS_BUILD_BENCH=ON -DSETTINGS_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j2 --target Settings StartupProbe PlainQtFloor BareWindow ProgramBench >/dev/null
+cmake --build build-bench -j2 --target Settings StartupProbe PlainQtFloor BareWindow ProgramBench SheetFloor \
+    PortsFloor >/dev/null
 
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
 export XDG_RUNTIME_DIR="$runtime_dir"
 start_display
 
+# The icons as the package installs them, in a data folder of the runs' own.
+icon_data=$(mktemp -d)
+for icon in packaging/icons/hicolor/*/apps/settings-card.png; do
+    size_folder=$(basename "$(dirname "$(dirname "$icon")")")
+    mkdir -p "$icon_data/icons/hicolor/$size_folder/apps"
+    cp "$icon" "$icon_data/icons/hicolor/$size_folder/apps/org.pcicardsettings.PciCardSettings.png"
+done
+export XDG_DATA_DIRS="$icon_data:/usr/local/share:/usr/share"
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # start_once PROGRAM OUT: one start; appends "frame_ms help_ms frame_kB help_kB
-# libraries" to OUT (help fields "-" for the bare window, which has no help
-# window).
+# libraries icon" to OUT (help fields "-" for the bare window, which has no help
+# window; icon as "theme-name:sizes").
 start_once() {
     local start output
     start=${EPOCHREALTIME/./}
@@ -52,13 +72,14 @@ start_once() {
         $1 == "help"  { help = ($2 - start) / 1000 }
         $1 == "rss"   { rss[++n] = $2 }
         $1 == "libraries" { libraries = $2 }
-        END { printf "%.1f %s %d %s %s\n", frame, (help == "" ? "-" : sprintf("%.1f", help)), rss[1], (n > 1 ? rss[2] : "-"),
-                     (libraries == "" ? "-" : libraries) }
+        $1 == "icon" { icon = $2 ":" $3 }
+        END { printf "%.1f %s %d %s %s %s\n", frame, (help == "" ? "-" : sprintf("%.1f", help)), rss[1], (n > 1 ? rss[2] : "-"),
+                     (libraries == "" ? "-" : libraries), (icon == "" ? "-" : icon) }
     ' <<<"$output" >>"$2"
 }
 
 samples=$(mktemp -d)
-trap 'rm -rf "$samples" "$runtime_dir"; stop_display' EXIT
+trap 'rm -rf "$samples" "$runtime_dir" "$icon_data"; stop_display' EXIT
 echo "Starting each program $RUNS times..." >&2
 # The program and its floor swap places every run, so that neither always
 # starts right after the other's exit.
@@ -85,6 +106,8 @@ floor_frame_kb=$(column "$samples/floor" 3)
 floor_help_kb=$(column "$samples/floor" 4)
 libraries=$(column "$samples/program" 5)
 floor_libraries=$(column "$samples/floor" 5)
+program_icon=$(cut -d' ' -f6 "$samples/program" | sort -u | paste -sd' ')
+floor_icon=$(cut -d' ' -f6 "$samples/floor" | sort -u | paste -sd' ')
 bare_frame=$(column "$samples/bare" 1)
 bare_kb=$(column "$samples/bare" 3)
 
@@ -98,6 +121,49 @@ instructions() {
 echo "Counting the instructions of a start..." >&2
 program_instructions=$(instructions build-bench/bench/StartupProbe)
 floor_instructions=$(instructions build-bench/bench/PlainQtFloor)
+# run_once OUT COMMAND...: one run of a headless command; appends "wall_ms
+# peak_kB exit_code output_lines" to OUT. Both sides run under the same
+# /usr/bin/time, which reads the peak memory.
+run_once() {
+    local out=$1 start end rss_file status lines
+    shift
+    rss_file=$(mktemp)
+    start=${EPOCHREALTIME/./}
+    lines=$(/usr/bin/time -f %M -o "$rss_file" "$@" 2>/dev/null | wc -l) || true
+    end=${EPOCHREALTIME/./}
+    # time's output names a failed command's exit status on a line before the memory.
+    status=$(awk '/non-zero status/ { print $NF }' "$rss_file")
+    echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1000 }') $(tail -n1 "$rss_file") ${status:-0} $lines" >>"$out"
+    rm -f "$rss_file"
+}
+sheet_file="$samples/sheet.pdf"
+echo "Writing the sheet and listing the ports $RUNS times each..." >&2
+for ((run = 0; run < RUNS; ++run)); do
+    if ((run % 2 == 0)); then
+        QT_QPA_PLATFORM=offscreen run_once "$samples/sheet_floor" build-bench/bench/SheetFloor "$sheet_file"
+        run_once "$samples/sheet" build-bench/Settings --sheet "$sheet_file"
+        run_once "$samples/ports_floor" build-bench/bench/PortsFloor
+        run_once "$samples/ports" build-bench/Settings --ports
+    else
+        run_once "$samples/sheet" build-bench/Settings --sheet "$sheet_file"
+        QT_QPA_PLATFORM=offscreen run_once "$samples/sheet_floor" build-bench/bench/SheetFloor "$sheet_file"
+        run_once "$samples/ports" build-bench/Settings --ports
+        run_once "$samples/ports_floor" build-bench/bench/PortsFloor
+    fi
+done
+# headless_instructions COMMAND...: callgrind's count of one run, whatever
+# its exit code (--ports ends with 4 where the machine has no port of a card).
+headless_instructions() {
+    { timeout 300 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
+        awk '!first && /^==[0-9]+==/ { first = $1 } $1 == first && /Collected :/ { print $NF }'
+}
+sheet_instructions=$(headless_instructions build-bench/Settings --sheet "$sheet_file")
+sheet_floor_instructions=$(QT_QPA_PLATFORM=offscreen headless_instructions build-bench/bench/SheetFloor "$sheet_file")
+ports_instructions=$(headless_instructions build-bench/Settings --ports)
+ports_floor_instructions=$(headless_instructions build-bench/bench/PortsFloor)
+# what_ran FILE: the exit codes and output line counts its runs gave.
+what_ran() { awk '{ print "exit " $3 ", " $4 " lines" }' "$1" | sort -u | paste -sd';'; }
+
 # ldd_count PROGRAM: the shared libraries ldd lists for it.
 ldd_count() { ldd "$1" | grep -c '=> /\|^\s*/'; }
 
@@ -133,6 +199,21 @@ printf '%-34s %6s   %s\n' "Instructions of a whole start" "$(ratio "$program_ins
 printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$plain_hover")" \
     "<= 1.1  ($hover us / $plain_hover us)"
 printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
+printf '%-34s %6s   %s\n' "Sheet, wall time" "$(ratio "$(column "$samples/sheet" 1)" "$(column "$samples/sheet_floor" 1)")" \
+    "<= 1.5  ($(column "$samples/sheet" 1) ms / $(column "$samples/sheet_floor" 1) ms)"
+printf '%-34s %6s   %s\n' "Sheet, peak memory" "$(ratio "$(column "$samples/sheet" 2)" "$(column "$samples/sheet_floor" 2)")" \
+    "<= 1.5  ($(column "$samples/sheet" 2) kB / $(column "$samples/sheet_floor" 2) kB)"
+printf '%-34s %6s   %s\n' "Sheet, instructions (no target)" "$(ratio "$sheet_instructions" "$sheet_floor_instructions")" \
+    "        ($sheet_instructions / $sheet_floor_instructions)"
+printf '%-34s %6s   %s\n' "Ports, wall time" "$(ratio "$(column "$samples/ports" 1)" "$(column "$samples/ports_floor" 1)")" \
+    "<= 3    ($(column "$samples/ports" 1) ms / $(column "$samples/ports_floor" 1) ms)"
+printf '%-34s %6s   %s\n' "Ports, peak memory (no target)" "$(ratio "$(column "$samples/ports" 2)" "$(column "$samples/ports_floor" 2)")" \
+    "        ($(column "$samples/ports" 2) kB / $(column "$samples/ports_floor" 2) kB)"
+printf '%-34s %6s   %s\n' "Ports, instructions (no target)" "$(ratio "$ports_instructions" "$ports_floor_instructions")" \
+    "        ($ports_instructions / $ports_floor_instructions)"
 printf '%-34s %6s   %s\n' "Bare Qt window (no target)" "" "first frame $bare_frame ms, $bare_kb kB"
+printf '%-34s %6s   %s\n' "Window icon (no target)" "" "program $program_icon; plain $floor_icon"
+printf '%-34s %6s   %s\n' "Headless runs (no target)" "" \
+    "sheet: $(what_ran "$samples/sheet") / $(what_ran "$samples/sheet_floor"); ports: $(what_ran "$samples/ports") / $(what_ran "$samples/ports_floor")"
 printf '%-34s %6s   %s\n' "Shared libraries (no target)" "" \
     "ldd: program $(ldd_count build-bench/Settings), probe $(ldd_count build-bench/bench/StartupProbe), plain $(ldd_count build-bench/bench/PlainQtFloor); mapped at the help window: probe $libraries, plain $floor_libraries"

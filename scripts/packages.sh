@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libcups2-dev pkgconf libudev-dev libxcb1-dev)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file valgrind poppler-utils groff-base lintian dbus-daemon at-spi2-core python3-pyatspi
-    cups-daemon cups-client orca locales umockdev libumockdev-dev polkitd libxml2-utils libglib2.0-bin
+    cups-daemon cups-client orca locales umockdev libumockdev-dev polkitd libxml2-utils libglib2.0-bin udev
     xfwm4 xfce4-panel metacity tint2 wmctrl weston qt6-wayland qt6-gtk-platformtheme)
 # The languages the tests also run in: the print tests compare with the print
 # server's own words in the test's language.

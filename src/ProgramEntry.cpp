@@ -9,9 +9,11 @@
 #include "platform/TStartFailureGuard.h"
 #include "ports/PortsCommandLine.h"
 #include "ports/PortsCommands.h"
+#include "ports/TCardChoice.h"
 #include "porttest/PortTestCommandLine.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
+#include "template/ProgramIcon.h"
 #include "template/TMainForm.h"
 
 namespace ProgramEntry {
@@ -49,6 +51,7 @@ std::unique_ptr<TApplication> MakeApplication(int& argc, char** argv, const TEnt
 int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     const TCommandLine commandLine(TCommandLine::Arguments(argc, argv),
                                    TCommandLine::NativeArguments(argc, argv));
+    TCardChoice::Remember(commandLine.CardSlot());
     if (commandLine.Action() == TCommandLine::TAction::WriteSheet)
         return Exit(SheetCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetNativePath(),
                                           commandLine.SheetSettings()));
@@ -77,6 +80,7 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     // installed from here, above them, rather than by the application object.
     AccessibleFactory::Install();
     app->SetDesktopEntryName(QStringLiteral(SETTINGS_APP_ID));
+    TApplication::setWindowIcon(ProgramIcon());
     try {
         TMainForm mainForm;
         SheetCommands::Install(mainForm);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +36,7 @@ constexpr TQtOption QtOptions[] = {
 
 // Whether the option of this name takes the next argument as its value.
 bool TakesValue(const QByteArray& name) {
-    if (name == "sheet" || name == "set" || name == "test-port")
+    if (name == "sheet" || name == "set" || name == "card" || name == "test-port")
         return true;
     for (const TQtOption& qtOption : QtOptions)
         if (name == qtOption.Name)
@@ -71,13 +72,18 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
               QStringLiteral(
                   "Print the card's serial ports as Linux sees them, one line per port with "
                   "tab-separated columns, and exit; needs no display. With --set, also check each "
-                  "port's baud base against the chosen clock setting (exit code 3 when one differs).")),
+                  "port's baud base against the chosen clock setting (exit code 3 when one differs; "
+                  "exit code 5 when more than one PCI device has serial ports and --card names none).")),
+      m_card(QStringLiteral("card"),
+             QStringLiteral("Take the PCI device at <SLOT> (as --ports lists it, e.g. 0000:03:00.0) for the "
+                            "card, for --ports, --sheet and the Serial Ports window."),
+             QStringLiteral("SLOT")),
       m_testPort(QStringLiteral("test-port"),
                  QStringLiteral("Test the serial port <DEVICE> through the UART's own loopback: send a "
                                 "pattern at each standard rate up to Linux's baud base, print one line per "
                                 "rate and what the times tell of the card's clock, and exit; needs no "
                                 "display. Exit codes: 0 passed, 3 the clock differs from Linux's baud base, "
-                                "5 failed, 6 port busy or not allowed, 7 clock not measurable."),
+                                "6 failed, 7 port busy or not allowed, 8 clock not measurable."),
                  QStringLiteral("DEVICE")),
       m_plug(QStringLiteral("plug"),
              QStringLiteral("With --test-port: test through a loopback plug on the connector instead.")) {
@@ -91,6 +97,7 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
     m_parser.addOption(m_sheet);
     m_parser.addOption(m_set);
     m_parser.addOption(m_ports);
+    m_parser.addOption(m_card);
     m_parser.addOption(m_testPort);
     m_parser.addOption(m_plug);
     AddQtOptions();
@@ -189,8 +196,10 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         return TAction::Fail;
     }
     if (m_parser.isSet(m_testPort)) {
-        if (m_parser.isSet(m_sheet) || m_parser.isSet(m_ports) || m_parser.isSet(m_set)) {
-            m_text = UsageError(QStringLiteral("--test-port cannot be given with --sheet, --ports or --set."));
+        if (m_parser.isSet(m_sheet) || m_parser.isSet(m_ports) || m_parser.isSet(m_set) ||
+            m_parser.isSet(m_card)) {
+            m_text = UsageError(
+                QStringLiteral("--test-port cannot be given with --sheet, --ports, --set or --card."));
             return TAction::Fail;
         }
         if (m_parser.values(m_testPort).size() > 1) {
@@ -201,6 +210,17 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     }
     if (m_parser.isSet(m_plug)) {
         m_text = UsageError(QStringLiteral("--plug needs --test-port DEVICE."));
+        return TAction::Fail;
+    }
+    if (m_parser.values(m_card).size() > 1) {
+        m_text = UsageError(QStringLiteral("--card may be given only once."));
+        return TAction::Fail;
+    }
+    static const QRegularExpression slot(
+        QStringLiteral("^[0-9a-fA-F]{4,8}:[0-9a-fA-F]{2}:[0-9a-fA-F]{2}\\.[0-7]$"));
+    if (m_parser.isSet(m_card) && !slot.match(CardSlot()).hasMatch()) {
+        m_text = UsageError(
+            QStringLiteral("--card '%1' is no PCI slot such as 0000:03:00.0.").arg(m_parser.value(m_card)));
         return TAction::Fail;
     }
     if (m_parser.isSet(m_sheet))

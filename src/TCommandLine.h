@@ -47,6 +47,8 @@ public:
     // be text: in SheetPath() bytes that are not UTF-8 have become U+FFFD.
     QByteArray SheetNativePath() const;
     QStringList SheetSettings() const { return m_parser.values(m_set); }
+    // The PCI slot that --card names as the card's; empty when not given.
+    QString CardSlot() const { return m_parser.value(m_card).toLower(); }
     // The serial port that --test-port names, and whether --plug was given.
     QString TestPortDevice() const { return m_parser.value(m_testPort); }
     bool Plug() const { return m_parser.isSet(m_plug); }
@@ -72,6 +74,7 @@ private:
     const QCommandLineOption m_sheet;
     const QCommandLineOption m_set;
     const QCommandLineOption m_ports;
+    const QCommandLineOption m_card;
     const QCommandLineOption m_testPort;
     const QCommandLineOption m_plug;
     TAction m_action = TAction::Run;

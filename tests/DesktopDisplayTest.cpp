@@ -2,11 +2,14 @@
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -56,6 +59,47 @@ QRect FrameOf(const QString& window) {
 
 bool Mapped(const QString& window) {
     return RealDisplay::Viewable(window);
+}
+
+const int InstalledIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The hicolor icon theme as the package installs the program's icons into
+// it, in a data folder of the test's own.
+class TInstalledIconTheme {
+public:
+    TInstalledIconTheme() {
+        for (const int size : InstalledIconSizes) {
+            const QString sizes = QStringLiteral("%1x%1").arg(size);
+            const QString apps = m_data.filePath(QStringLiteral("icons/hicolor/%1/apps").arg(sizes));
+            QDir().mkpath(apps);
+            QFile::copy(
+                QStringLiteral(SETTINGS_SOURCE_DIR "/packaging/icons/hicolor/%1/apps/settings-card.png")
+                    .arg(sizes),
+                apps + u'/' + AppId + QStringLiteral(".png"));
+        }
+    }
+
+    // The environment setting that shows the theme to a program, before the
+    // system's own data folders.
+    QString Environment() const {
+        return QStringLiteral("XDG_DATA_DIRS=%1:/usr/local/share:/usr/share").arg(m_data.path());
+    }
+
+private:
+    QTemporaryDir m_data;
+};
+
+// The sizes of the window's icon, as the window manager reads them.
+QList<int> IconSizes(const QString& window) {
+    const QString icon = QString::fromLocal8Bit(RealDisplay::Tool(
+        QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("100000000"), QStringLiteral("-id"),
+                                  window, QStringLiteral("_NET_WM_ICON")}));
+    QList<int> sizes;
+    const QRegularExpression square(QStringLiteral("Icon \\((\\d+) x \\1\\)"));
+    for (const QRegularExpressionMatch& match : square.globalMatch(icon))
+        sizes << match.captured(1).toInt();
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
 }
 
 struct TDesktopCase {
@@ -131,7 +175,8 @@ protected:
     }
 
     const TPrivateDisplay display{QSize(1366, 768), {}, GetParam().Desktop};
-    TRunningProgram program{QStringLiteral(SETTINGS_BINARY)};
+    const TInstalledIconTheme iconTheme;
+    TRunningProgram program{QStringLiteral(SETTINGS_BINARY), {iconTheme.Environment()}};
     QString mainWindow;
 };
 
@@ -172,12 +217,10 @@ TEST_P(DesktopDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
     mainWindow = program.WaitForWindow(MainTitle);
     const QString help = program.WaitForWindow(HelpTitle);
     RealDisplay::CloseWindow(help);
-    const QString icon = QString::fromLocal8Bit(RealDisplay::Tool(
-        QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("100000000"), QStringLiteral("-id"),
-                                  mainWindow, QStringLiteral("_NET_WM_ICON")}));
-    for (const int size : {16, 32, 48, 256})
-        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size)))
-            << "no " << size << " pixel icon";
+    // The installed theme serves every size the package installs.
+    const QList<int> sizes = IconSizes(mainWindow);
+    for (const int size : InstalledIconSizes)
+        EXPECT_TRUE(sizes.contains(size)) << "no " << size << " pixel icon";
 
     ASSERT_NO_FATAL_FAILURE(SetMaximized(false));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameInsideWorkArea(); }, 10000)) << Describe().toStdString();
@@ -205,6 +248,20 @@ TEST_P(DesktopDisplay, TheRestoredFrameStaysInsideTheWorkArea) {
     panel.waitForFinished();
     EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea() == before; }, 10000));
     EXPECT_TRUE(FrameInsideWorkArea()) << Describe().toStdString();
+}
+
+// Where no theme has the program's icon, as in the build tree, every window
+// carries the program's own small icon and nothing larger.
+TEST(WindowIcon, WithoutAnInstalledThemeEachWindowCarriesTheProgramsOwnSmallIcon) {
+    QTemporaryDir emptyData;
+    TRunningProgram program{QStringLiteral(SETTINGS_BINARY),
+                            {QStringLiteral("XDG_DATA_DIRS=") + emptyData.path()}};
+    const QString mainWindow = program.WaitForWindow(MainTitle);
+    const QString help = program.WaitForWindow(HelpTitle);
+    EXPECT_EQ(IconSizes(mainWindow), QList<int>{32});
+    EXPECT_EQ(IconSizes(help), QList<int>{32});
+    RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopDisplay,

@@ -70,6 +70,36 @@ QString ToolReport(const QString& program, const QStringList& arguments, int tim
     return QString::fromLocal8Bit(process.readAll());
 }
 
+// The helper runs as root: built as Debian builds such a program (full
+// RELRO with BIND_NOW, PIE, the stack protector; lintian judges the
+// fortified calls) and with no RUNPATH that would have it load libraries
+// from a folder of the program's.
+void ExpectHardenedProgram(const QString& program) {
+    const QString dynamic = RunTool(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), program});
+    EXPECT_FALSE(dynamic.contains(QLatin1String("(RUNPATH)"))) << dynamic.toStdString();
+    EXPECT_FALSE(dynamic.contains(QLatin1String("(RPATH)"))) << dynamic.toStdString();
+    EXPECT_TRUE(dynamic.contains(QRegularExpression(QStringLiteral("\\(FLAGS_1\\) +Flags: NOW PIE"))))
+        << dynamic.toStdString();
+    const QString segments =
+        RunTool(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), program});
+    EXPECT_TRUE(segments.contains(QLatin1String("GNU_RELRO")));
+    const QString symbols =
+        RunTool(QStringLiteral("readelf"), {QStringLiteral("--wide"), QStringLiteral("--dyn-syms"), program});
+    EXPECT_TRUE(symbols.contains(QLatin1String("__stack_chk_fail"))) << "no stack protector";
+    // Not built with the sanitizers, whose run-time reads its settings from
+    // the environment.
+    EXPECT_FALSE(symbols.contains(QLatin1String("__asan_"))) << "built with AddressSanitizer";
+}
+
+// The path that the helper's rules run, compiled in: whether the helper
+// holds it.
+bool HelperRunsFromItsOwnPath(const QString& helper, const QString& installedPath) {
+    QFile file(helper);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + helper.toStdString());
+    return file.readAll().contains(QByteArray(installedPath.toUtf8() + '\0'));
+}
+
 // Reads a gzip-compressed manual page through groff with every warning on.
 QString ManualPageWarnings(const QString& compressedPage) {
     QTemporaryDir directory;
@@ -248,6 +278,10 @@ TEST_F(InstallTest, BaudBaseHelperIsInstalledOutsideTheSearchPath) {
     EXPECT_TRUE(RunTool(QStringLiteral("file"), {helper.filePath()}).contains(QLatin1String(", stripped")));
 }
 
+TEST_F(InstallTest, BaudBaseHelperIsHardenedAndLoadsNoLibraryOfTheProgramsFolders) {
+    ExpectHardenedProgram(Installed(HelperPath));
+}
+
 TEST_F(InstallTest, PolkitActionNamesTheInstalledHelper) {
     ExpectActionForHelper(Installed(ActionFile), Installed(HelperPath));
 }
@@ -398,6 +432,30 @@ TEST_F(DebPackageTest, LintianFindsNoErrorAndNoWarning) {
     const QStringList findings =
         report.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^[EW]: ")));
     EXPECT_TRUE(findings.isEmpty()) << report.toStdString();
+}
+
+// Debian's own check of a program that runs as root, pedantic and with its
+// notes: none of the hardening tags for the helper.
+TEST_F(DebPackageTest, LintianFindsTheHelperHardened) {
+    const QString report = ToolReport(QStringLiteral("lintian"),
+                                      {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+                                       QStringLiteral("--fail-on"), QStringLiteral("none"), Package()},
+                                      PackageTimeoutMs);
+    const QStringList hardening =
+        report.split(QLatin1Char('\n'))
+            .filter(QRegularExpression(QStringLiteral("hardening-.*pci-card-settings-baud-base")));
+    EXPECT_TRUE(hardening.isEmpty()) << report.toStdString();
+    UnpackedProgram();
+    ExpectHardenedProgram(BuildPath(QStringLiteral("package-test/unpacked/usr/")) + HelperPath);
+}
+
+// The packaged helper's boot rules run the packaged helper: the tree the
+// package is built from installs into /usr.
+TEST_F(DebPackageTest, PackagedHelperRunsItselfFromItsRules) {
+    UnpackedProgram();
+    EXPECT_TRUE(HelperRunsFromItsOwnPath(BuildPath(QStringLiteral("package-test/unpacked/usr/")) + HelperPath,
+                                         QStringLiteral("/usr/") + HelperPath))
+        << "the package was built from a tree configured for another prefix than /usr";
 }
 
 TEST_F(DebPackageTest, PolkitActionNamesThePackagesHelper) {

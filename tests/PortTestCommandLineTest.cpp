@@ -97,10 +97,10 @@ const TTestPortCase TestPortCases[] = {
     {"ClockDiffers", Port(115200, 460800), false, 3, 8,
      "The card runs at 4X; Linux uses 115,200, so every rate is four times too fast: the Serial Ports "
      "window's Apply sets the baud base to 460,800."},
-    {"ByteLost", Lossy(), false, 5, 8, "The card runs at 1X"},
-    {"VirtualUart", Virtual(), false, 7, 8, "the clock cannot be measured on this port."},
+    {"ByteLost", Lossy(), false, 6, 8, "The card runs at 1X"},
+    {"VirtualUart", Virtual(), false, 8, 8, "the clock cannot be measured on this port."},
     {"ThroughAPlug", Port(115200, 115200, true), true, 0, 8, "The card runs at 1X"},
-    {"NoPlugFitted", Port(115200, 115200, false), true, 5, 1, "Nothing came back at 1,200"},
+    {"NoPlugFitted", Port(115200, 115200, false), true, 6, 1, "Nothing came back at 1,200"},
 };
 
 class TestPortCommandLine : public ::testing::TestWithParam<TTestPortCase> {};
@@ -118,12 +118,12 @@ TEST_P(TestPortCommandLine, PrintsEachRateAndTheClockAndEndsWithItsExitCode) {
     const qsizetype rateLines = lines.filter(QStringLiteral(" sent, ")).size();
     EXPECT_EQ(rateLines, c.RateLines) << run.Output.toStdString();
     const QString said = QString::fromUtf8(c.Said);
-    if (c.ExitCode == 5 && c.RateLines == 1) {
+    if (c.ExitCode == 6 && c.RateLines == 1) {
         EXPECT_TRUE(run.Errors.contains(said)) << run.Errors.toStdString();
     } else {
         EXPECT_TRUE(!lines.isEmpty() && lines.last().contains(said)) << run.Output.toStdString();
     }
-    if (c.ExitCode == 5 && c.RateLines > 1) {
+    if (c.ExitCode == 6 && c.RateLines > 1) {
         EXPECT_TRUE(
             run.Output.contains(QStringLiteral("9,600: 24 bytes sent, 23 back, first difference at byte 5")))
             << run.Output.toStdString();
@@ -223,7 +223,7 @@ TEST(TestPortCommandLineInput, RefusesWhatIsNoSerialPort) {
 }
 
 // A port that another program holds, or that the user may not open, is not
-// tested: exit code 6 and what to do.
+// tested: exit code 7 and what to do.
 TEST(TestPortCommandLineInput, APortHeldByALockIsBusy) {
     TLoopbackTestbed testbed;
     const std::string node = testbed.AddPort(Port(115200, 115200));
@@ -238,7 +238,7 @@ TEST(TestPortCommandLineInput, APortHeldByALockIsBusy) {
     const TRun run = RunProgram({QStringLiteral("--test-port"), QString::fromStdString(node)}, environment);
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(run.ExitCode, 6) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 7) << run.Errors.toStdString();
     EXPECT_TRUE(
         run.Errors.contains(QStringLiteral("/dev/ttyS4 is in use: sleep (process %1) holds it").arg(pid)))
         << run.Errors.toStdString();
@@ -279,7 +279,7 @@ TEST(TestPortCommandLineInput, APortHeldOpenExclusivelyNamesItsHolder) {
     holder.kill();
     holder.waitForFinished();
     close(master);
-    EXPECT_EQ(run.ExitCode, 6) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 7) << run.Errors.toStdString();
     EXPECT_TRUE(
         run.Errors.contains(QStringLiteral("%1 is in use: python3 (process %2) holds it open exclusively.")
                                 .arg(terminal)
@@ -298,7 +298,7 @@ TEST(TestPortCommandLineInput, WithoutPermissionItSaysHowToGetIt) {
     const QString node = folder.filePath(QStringLiteral("ttyS4"));
     ASSERT_EQ(mknod(node.toLocal8Bit().constData(), S_IFCHR | 0600, makedev(240, 0)), 0);
     const TRun run = RunProgram({QStringLiteral("--test-port"), node}, {}, true);
-    EXPECT_EQ(run.ExitCode, 6) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 7) << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains(QStringLiteral("You may not open %1.").arg(node)) &&
                 run.Errors.contains(QStringLiteral("\"dialout\"")) &&
                 !run.Errors.contains(QStringLiteral("pkexec")))

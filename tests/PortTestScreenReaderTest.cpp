@@ -50,6 +50,17 @@ protected:
         RealDisplay::Tool(QStringLiteral("xdotool"), arguments + keys);
     }
 
+    // Presses key until an utterance matches pattern, a few times at most.
+    bool PressUntilHeard(const QString& key, const QString& pattern) const {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int from = s_reader->Mark();
+            Keys({key});
+            if (s_reader->WaitFor(QRegularExpression(pattern), from, 3000) >= 0)
+                return true;
+        }
+        return false;
+    }
+
     static std::unique_ptr<TScreenReader> s_reader;
 };
 
@@ -75,9 +86,11 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     const int first = Heard(QStringLiteral("^Save Settings Sheet"), from);
     RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt")});
     ASSERT_GE(first, 0) << Transcript(from).toStdString();
-    from = s_reader->Mark();
-    Keys({QStringLiteral("Down"), QStringLiteral("Down")});
-    ASSERT_GE(Heard(QStringLiteral("^Serial Ports"), from), 0) << Transcript(from).toStdString();
+    // The menu is heard before it has the keyboard: each Down is pressed
+    // until the item it moves to is heard.
+    for (const char* item : {"^Print Settings Sheet", "^Serial Ports"})
+        ASSERT_TRUE(PressUntilHeard(QStringLiteral("Down"), QString::fromLatin1(item)))
+            << Transcript(from).toStdString();
     Keys({QStringLiteral("Return")});
     QString ports;
     try {
@@ -85,8 +98,11 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     } catch (const std::exception& error) {
         FAIL() << error.what() << ": " << Transcript(from).toStdString() << program.ErrorOutput().constData();
     }
+    ASSERT_GE(Heard(QStringLiteral("^Card: combo box"), from), 0) << Transcript(from).toStdString();
+    // Tab goes on to the table, its cursor on the card's port; Alt+T is Test....
+    from = s_reader->Mark();
+    Keys({QStringLiteral("Tab")});
     ASSERT_GE(Heard(QStringLiteral("Serial ports of the card"), from), 0) << Transcript(from).toStdString();
-    // The table has the focus, its cursor on the card's port; Alt+T is Test....
     from = s_reader->Mark();
     RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt")});
     Keys({QStringLiteral("t")});

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,106 @@ TEST(PortTestbedTest, RefusedSetFailsWithTheErrorAndKeepsTheBaudBase) {
     close(fd);
     EXPECT_EQ(testbed.BaudBase(5), 115200);
 }
+
+// The subsystems libudev meets walking up from a tty to the top.
+std::vector<std::string> SubsystemsAbove(const char* tty) {
+    std::vector<std::string> chain;
+    udev* context = udev_new();
+    udev_device* device = udev_device_new_from_subsystem_sysname(context, "tty", tty);
+    for (udev_device* parent = device ? udev_device_get_parent(device) : nullptr; parent;
+         parent = udev_device_get_parent(parent))
+        chain.push_back(Text(udev_device_get_subsystem(parent)) + ":" +
+                        Text(udev_device_get_sysname(parent)));
+    if (device)
+        udev_device_unref(device);
+    udev_unref(context);
+    return chain;
+}
+
+struct TChainCase {
+    const char* Name;
+    const char* Tty;
+    std::vector<std::string> Chain;
+};
+
+class PortTestbedChains : public ::testing::TestWithParam<TChainCase> {};
+
+// Each layout as libudev walks it on a real machine.
+TEST_P(PortTestbedChains, TtysParentsAreTheDevicesOfARealMachine) {
+    TPortTestbed testbed;
+    testbed.AddCard(TPortTestbed::TLayout::SerialBase);
+    const QString rootHub = testbed.AddUsbController();
+    testbed.AddFtdiAdapter(0, rootHub, 2);
+    testbed.AddCdcModem(0, rootHub, 3);
+    TPortTestbed::TPciFunction lpss;
+    lpss.Slot = QStringLiteral("0000:00:1e.0");
+    lpss.Vendor = QStringLiteral("0x8086");
+    lpss.Device = QStringLiteral("0x9da8");
+    lpss.Driver = QStringLiteral("intel-lpss");
+    const QString uart = testbed.AddPlatformDevice(
+        QStringLiteral("dw-apb-uart.0"), QStringLiteral("dw-apb-uart"), testbed.AddPciFunction(lpss));
+    testbed.AddSerialPort(6, uart, TPortTestbed::TLayout::SerialBase, 100000000, 4);
+    EXPECT_EQ(SubsystemsAbove(GetParam().Tty), GetParam().Chain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PortTestbedChains,
+    ::testing::Values(
+        TChainCase{"CardFrom63",
+                   "ttyS4",
+                   {"serial-base:0000:03:00.0:0.0", "serial-base:0000:03:00.0:0", "pci:0000:03:00.0",
+                    "pci:0000:00:1c.0"}},
+        TChainCase{"Ftdi",
+                   "ttyUSB0",
+                   {"usb-serial:ttyUSB0", "usb:1-2:1.0", "usb:1-2", "usb:usb1", "pci:0000:00:14.0"}},
+        TChainCase{"CdcAcm", "ttyACM0", {"usb:1-3:1.0", "usb:1-3", "usb:usb1", "pci:0000:00:14.0"}},
+        TChainCase{"Lpss",
+                   "ttyS6",
+                   {"serial-base:dw-apb-uart.0:0.0", "serial-base:dw-apb-uart.0:0", "platform:dw-apb-uart.0",
+                    "pci:0000:00:1e.0"}},
+        TChainCase{"BoardsOwn", "ttyS0", {"platform:serial8250"}}),
+    [](const ::testing::TestParamInfo<TChainCase>& info) { return std::string(info.param.Name); });
+
+struct TDriverCase {
+    const char* Name;
+    const char* Node;
+    int Reported; // the baud base TIOCGSERIAL gives first
+    int SetResult;
+    int Kept; // the baud base it gives after a request for 460800
+};
+
+class PortTestbedDrivers : public ::testing::TestWithParam<TDriverCase> {};
+
+// The handler answers as each kind of driver does.
+TEST_P(PortTestbedDrivers, SetSerialIsAnsweredAsTheDriverAnswersIt) {
+    const TDriverCase& c = GetParam();
+    TPortTestbed testbed;
+    testbed.AddStandardCard();
+    const QString rootHub = testbed.AddUsbController();
+    testbed.AddFtdiAdapter(0, rootHub, 2);
+    testbed.AddCdcModem(0, rootHub, 3);
+    const int fd = Open(c.Node);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    serial_struct settings = {};
+    ASSERT_EQ(ioctl(fd, TIOCGSERIAL, &settings), 0);
+    EXPECT_EQ(settings.baud_base, c.Reported);
+    settings.baud_base = 460800;
+    EXPECT_EQ(ioctl(fd, TIOCSSERIAL, &settings), c.SetResult);
+    serial_struct again = {};
+    ASSERT_EQ(ioctl(fd, TIOCGSERIAL, &again), 0);
+    close(fd);
+    EXPECT_EQ(again.baud_base, c.Kept);
+    EXPECT_EQ(testbed.SetRequests(QString::fromLatin1(c.Node)), 1);
+    EXPECT_EQ(testbed.NodesAsked(), QStringList{QString::fromLatin1(c.Node)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PortTestbedDrivers,
+                         ::testing::Values(TDriverCase{"Serial8250", "/dev/ttyS4", 115200, 0, 460800},
+                                           TDriverCase{"FtdiRefuses", "/dev/ttyUSB0", 24000000, -1, 24000000},
+                                           TDriverCase{"CdcAcmIgnores", "/dev/ttyACM0", 9600, 0, 9600}),
+                         [](const ::testing::TestParamInfo<TDriverCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST(PortTestbedTest, RemovedPortIsGoneFromUdevAndDev) {
     TPortTestbed testbed;

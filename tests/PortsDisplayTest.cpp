@@ -1,7 +1,8 @@
-// The Serial Ports window on the real display, in the port testbed: Apply
-// clicked with the real pointer sets both ports through the tests' copy of
-// the helper, and the verdicts on the screen change from differing to
-// matching. With SETTINGS_WRITE_SCREENSHOT set to a folder, the window
+// The Serial Ports window on the real display, in the port testbed: it
+// opens over the main window below its menu bar, whole on the screen, and
+// Apply clicked with the real pointer sets both ports of the card chosen
+// for the session through the tests' copy of the helper, and the verdicts
+// on the screen change from differing to matching. With SETTINGS_WRITE_SCREENSHOT set to a folder, the window
 // before and after goes there as ports-before-apply.png and
 // ports-after-apply.png.
 #include "PortTestbed.h"
@@ -11,6 +12,7 @@
 #include "platform/TButton.h"
 #include "ports/PortsCommands.h"
 #include "ports/TBaudBaseLauncher.h"
+#include "ports/TCardChoice.h"
 #include "ports/TPortsForm.h"
 #include "sheet/SheetOptions.h"
 #include "template/TMainForm.h"
@@ -43,6 +45,8 @@ TEST(PortsDisplayTest, ApplyClickedWithThePointerTurnsTheVerdictsOnScreenToMatch
     TPortTestbed testbed;
     testbed.AddStandardCard();
     TBaudBaseLauncher::Override({QStringLiteral(BAUD_HELPER), {}});
+    // As --card names it.
+    TCardChoice::Remember(QString::fromLatin1(TPortTestbed::CardSlot));
     TMainForm form;
     PortsCommands::Install(form);
     form.ShowMaximized();
@@ -59,8 +63,13 @@ TEST(PortsDisplayTest, ApplyClickedWithThePointerTurnsTheVerdictsOnScreenToMatch
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
+    // The window manager framed it where the program put it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }));
     const QRect onScreen = window->frameGeometry();
-    ASSERT_TRUE(form.screen()->geometry().contains(onScreen));
+    ASSERT_TRUE(form.screen()->availableGeometry().contains(onScreen))
+        << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x" << onScreen.height();
+    const QWidget* menu = form.menuWidget();
+    EXPECT_GE(onScreen.top(), menu->mapToGlobal(QPoint(0, menu->height())).y()) << "over the menu bar";
     const QImage before = RealDisplay::SettledScreenshot(onScreen);
     Keep(before, "ports-before-apply.png");
     const QTableWidgetItem* verdict = window->PortTable->item(0, TPortsForm::colVerdict);
@@ -76,6 +85,7 @@ TEST(PortsDisplayTest, ApplyClickedWithThePointerTurnsTheVerdictsOnScreenToMatch
     const QImage after = RealDisplay::SettledScreenshot(onScreen);
     Keep(after, "ports-after-apply.png");
     TBaudBaseLauncher::Override({});
+    TCardChoice::Remember({});
 
     EXPECT_EQ(testbed.BaudBase(4), 460800);
     // The window fills its table afresh after Apply.

@@ -6,8 +6,10 @@
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "ports/SetserialBoot.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -106,7 +108,7 @@ TEST(CardIdsTest, FilterListsOnlyTheNamedDevicesAndEveryDeviceWithoutNames) {
 
 TEST(UartNameTest, KernelNumbersNameTheirUarts) {
     EXPECT_EQ(PortReader::UartName(4), QStringLiteral("16550A"));
-    EXPECT_EQ(PortReader::UartName(0), QStringLiteral("unknown"));
+    EXPECT_EQ(PortReader::UartName(0), QStringLiteral("no UART found"));
     EXPECT_EQ(PortReader::UartName(10), QStringLiteral("16C950"));
     EXPECT_EQ(PortReader::UartName(24), QStringLiteral("XR17V35x"));
     EXPECT_EQ(PortReader::UartName(99), QStringLiteral("type 99"));
@@ -121,7 +123,9 @@ std::vector<TCardPort> TwoPortsOnTwoCards() {
                     QStringLiteral("0c42"),
                     QStringLiteral("serial"),
                     4,
-                    115200};
+                    115200,
+                    QStringLiteral("Serial card maker"),
+                    QStringLiteral("Two-port serial card")};
     TCardPort second = first;
     second.Name = QStringLiteral("ttyS5");
     second.Device = QStringLiteral("/dev/ttyS5");
@@ -142,9 +146,33 @@ TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:03:00.0\"")), 1);
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:04:00.0\"")), 1);
     EXPECT_TRUE(text.contains(PortCommands::RuleFile()));
-    EXPECT_EQ(PortCommands::UdevRule(QStringLiteral("0000:03:00.0"), 460800),
-              QStringLiteral("ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"0000:03:00.0\", "
-                             "RUN+=\"/bin/setserial /dev/%k baud_base 460800\""));
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n') +
+                              PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).chopped(1)))
+        << text.toStdString();
+}
+
+// The file by hand is the helper's: its header first, then one rule per
+// card that names the card's slot, vendor and device and runs the installed
+// helper with the port and the slot.
+TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
+    const QStringList lines = PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], PortCommands::Header());
+    EXPECT_TRUE(lines[0].startsWith(u'#'));
+    const QRegularExpression rule(QStringLiteral(
+        R"re(^ACTION=="add", SUBSYSTEM=="tty", KERNELS=="([^"]+)", ATTRS\{vendor\}=="0x5a17", )re"
+        R"re(ATTRS\{device\}=="0x0c42", RUN\+="(/[^" ]+) now /dev/%k 460800 ([^"]+)"$)re"));
+    for (const auto& [line, slot] :
+         {std::pair{1, QStringLiteral("0000:03:00.0")}, std::pair{2, QStringLiteral("0000:04:00.0")}}) {
+        const QRegularExpressionMatch match = rule.match(lines[line]);
+        ASSERT_TRUE(match.hasMatch()) << lines[line].toStdString();
+        EXPECT_EQ(match.captured(1), slot);
+        EXPECT_TRUE(
+            match.captured(2).endsWith(QStringLiteral("/pci-card-settings/pci-card-settings-baud-base")));
+        EXPECT_EQ(match.captured(3), slot);
+    }
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_TRUE(PortCommands::RuleFile().endsWith(QStringLiteral("/60-pci-card-settings.rules")));
 }
 
 TEST(PortsTextTest, TableHasOneTabSeparatedLinePerPortAndTheVerdictWithAClock) {
@@ -167,6 +195,62 @@ TEST(PortsTextTest, NoneFoundNamesWhatWasLookedFor) {
     EXPECT_TRUE(withIds.contains(QStringLiteral("5a17:0c42 or 5a17:0c43"))) << withIds.toStdString();
     EXPECT_EQ(withIds.count(u'.'), 1) << "one sentence";
 }
+
+// Debian's setserial configuration as its boot script reads it: one port
+// per line in setserial's own words, comments and its autosave markers.
+TEST(SetserialBootTest, ParseTakesEachPortsLineWithItsBaudBase) {
+    const std::vector<SetserialBoot::TEntry> entries = SetserialBoot::Parse(
+        QStringLiteral("###AUTOSAVE-ONCE###\n"
+                       "#\n"
+                       "# Multiport card\n"
+                       "/dev/ttyS4 uart 16550A port 0xe000 irq 17 baud_base 115200 spd_normal skip_test\n"
+                       "  /dev/ttyS5\tuart 16550A port 0xe008 irq 17 baud_base 460800\n"
+                       "/dev/ttyS6 uart unknown port 0x0000 irq 0\n"
+                       "/dev/ttyS7 baud_base\n"
+                       "/dev/ttyS8 baud_base fast\n"
+                       "ttyS9 baud_base 115200\n"));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Device, QStringLiteral("/dev/ttyS4"));
+    EXPECT_EQ(entries[0].BaudBase, 115200);
+    EXPECT_EQ(entries[1].Device, QStringLiteral("/dev/ttyS5"));
+    EXPECT_EQ(entries[1].BaudBase, 460800);
+}
+
+struct TBootCase {
+    const char* Name;
+    const char* File;
+    const char* Remedy; // a part of the sentence
+};
+
+class SetserialConflictTest : public testing::TestWithParam<TBootCase> {};
+
+// Only a port of the card that the file sets to another baud base is named,
+// the last line for it counting, with what to change in whose file.
+TEST_P(SetserialConflictTest, NamesEachPortTheFileSetsOtherwiseAndWhatToChange) {
+    const std::vector<TCardPort> ports = TwoPortsOnTwoCards();
+    const std::vector<SetserialBoot::TEntry> entries{{QStringLiteral("/dev/ttyS4"), 460800},
+                                                     {QStringLiteral("/dev/ttyS4"), 115200},
+                                                     {QStringLiteral("/dev/ttyS5"), 460800},
+                                                     {QStringLiteral("/dev/ttyS0"), 115200}};
+    const QString file = QString::fromLatin1(GetParam().File);
+    const QStringList conflicts = SetserialBoot::Conflicts(ports, entries, 460800, file);
+    ASSERT_EQ(conflicts.size(), 1) << conflicts.join(u'\n').toStdString();
+    EXPECT_TRUE(conflicts[0].startsWith(
+        QStringLiteral("Debian's setserial sets /dev/ttyS4 to a baud base of 115,200")))
+        << conflicts[0].toStdString();
+    EXPECT_TRUE(conflicts[0].contains(file));
+    EXPECT_TRUE(conflicts[0].contains(QString::fromLatin1(GetParam().Remedy))) << conflicts[0].toStdString();
+    EXPECT_TRUE(SetserialBoot::Conflicts(ports, entries, 115200, file).size() == 1) << "ttyS5 then";
+    EXPECT_TRUE(SetserialBoot::Conflicts(ports, {}, 460800, file).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetserialConflictTest,
+    testing::Values(
+        TBootCase{"Administrators", "/etc/serial.conf",
+                  "Change \"baud_base 115200\" to \"baud_base 460800\" on the line of /dev/ttyS4"},
+        TBootCase{"Recorded", "/var/lib/setserial/autoserial.conf", "dpkg-reconfigure setserial"}),
+    [](const testing::TestParamInfo<TBootCase>& info) { return std::string(info.param.Name); });
 
 // The machine's own first serial port, read through the serial driver as
 // the helper reads it, agrees with its sysfs clock.

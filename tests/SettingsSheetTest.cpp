@@ -18,6 +18,7 @@
 #include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
+#include "template/DescribedOptions.h"
 #include "template/TMainForm.h"
 
 #include <QBuffer>
@@ -174,6 +175,71 @@ TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfter
     Find<TBoardHighlight>(form, "TermoutHighlight")->BringToFront();
     EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder);
 }
+
+// The command line checks settings against the form description without
+// building the window: it must find the window's options, in the window's
+// order, with the same boxes and items.
+TEST_F(SettingsSheetFixture, TheFormDescriptionAloneListsTheWindowsOptionsAndItems) {
+    const std::vector<DescribedOptions::TOption> described = DescribedOptions::Read();
+    const std::vector<SheetOptions::TOptionControls> window = SheetOptions::Controls(form);
+    ASSERT_EQ(described.size(), window.size());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        EXPECT_EQ(described[i].Caption, window[i].Caption);
+        EXPECT_EQ(described[i].BoxName, window[i].Box->objectName());
+        EXPECT_EQ(described[i].Items, window[i].Box->Items()) << window[i].Caption.toStdString();
+    }
+}
+
+struct TDescriptionCase {
+    const char* Name;
+    const char* Board; // the highlights inside the board image
+    QStringList Captions;
+};
+
+class DescribedOptionsRules : public ::testing::TestWithParam<TDescriptionCase> {};
+
+// What counts as an option: a settings highlight (the default type) whose
+// option panel holds a combo box, once per title, in the board's order.
+TEST_P(DescribedOptionsRules, ListOnlySettingsHighlightsWithABoxOncePerTitle) {
+    const QByteArray xml =
+        QByteArray(R"(<object class="TMainForm" name="F"><object class="TBoardImage" name="B">)") +
+        GetParam().Board + R"(</object>
+      <object class="TRadioPanel" name="WithBox"><object class="TLabel" name="L"/>
+        <object class="TComboBox" name="Box"><property name="Items"><item>One</item><item>Two</item></property></object>
+      </object>
+      <object class="TRadioPanel" name="NoBox"><object class="TLabel" name="L2"/></object>
+    </object>)";
+    QStringList captions;
+    for (const DescribedOptions::TOption& option : DescribedOptions::Read(xml)) {
+        captions << option.Caption;
+        EXPECT_EQ(option.BoxName, QStringLiteral("Box"));
+        EXPECT_EQ(option.Items, QStringList({QStringLiteral("One"), QStringLiteral("Two")}));
+    }
+    EXPECT_EQ(captions, GetParam().Captions);
+}
+
+#define HIGHLIGHT(title, panel, type)                                                                        \
+    "<object class=\"TBoardHighlight\" name=\"H\"><property name=\"Title\">" title                           \
+    "</property><property name=\"RadioPanel\" ref=\"" panel "\"/>" type "</object>"
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, DescribedOptionsRules,
+    ::testing::Values(
+        TDescriptionCase{"OneOption", HIGHLIGHT("&amp;Clock", "WithBox", ""), {QStringLiteral("Clock")}},
+        TDescriptionCase{"OncePerTitle",
+                         HIGHLIGHT("A&amp;b", "WithBox", "") HIGHLIGHT("Z", "WithBox", "")
+                             HIGHLIGHT("A&amp;b", "WithBox", ""),
+                         {QStringLiteral("Ab"), QStringLiteral("Z")}},
+        TDescriptionCase{
+            "NotASettingsHighlight",
+            HIGHLIGHT("Info", "WithBox", "<property name=\"HighlightType\">htOptions</property>")
+                HIGHLIGHT("Set", "WithBox", "<property name=\"HighlightType\">htSettings</property>"),
+            {QStringLiteral("Set")}},
+        TDescriptionCase{"PanelWithoutABox",
+                         HIGHLIGHT("Plain", "NoBox", "") HIGHLIGHT("Boxed", "WithBox", ""),
+                         {QStringLiteral("Boxed")}},
+        TDescriptionCase{"NoPanel", HIGHLIGHT("Lost", "Missing", ""), {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+#undef HIGHLIGHT
 
 TEST_F(SettingsSheetFixture, AnUntouchedWindowGivesEveryOptionItsFirstItemAndItsStartingJumpers) {
     const TSettingsSheet sheet = TSettingsSheet::FromForm(form, QDate(2026, 12, 16));

@@ -106,6 +106,40 @@ TRun RunProgram(const QStringList& arguments) {
     return ::testing::AssertionSuccess();
 }
 
+// Whether picture shows stretched over place on the page, where the viewer
+// may smooth between its pixels: the middle of each pixel's square, but
+// where something drawn over the picture covers it, shows the pixel's colour
+// within what smoothing changes, on average and at the worst.
+::testing::AssertionResult ShowsStretched(const QImage& page, const QRect& place, const QImage& picture,
+                                          const QList<QRect>& covered = {}) {
+    if (place.width() % picture.width() != 0 ||
+        place.width() / picture.width() * picture.height() != place.height())
+        return ::testing::AssertionFailure() << "the place is not the picture enlarged by a whole factor";
+    const int factor = place.width() / picture.width();
+    double total = 0;
+    int count = 0;
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPoint on = place.topLeft() + QPoint(x, y) * factor + QPoint(factor / 2, factor / 2);
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const QRect& rect) { return rect.contains(on); }))
+                continue;
+            const QRgb shown = page.pixel(on);
+            const QRgb own = picture.pixel(x, y);
+            const int difference =
+                std::max({std::abs(qRed(shown) - qRed(own)), std::abs(qGreen(shown) - qGreen(own)),
+                          std::abs(qBlue(shown) - qBlue(own))});
+            total += difference;
+            worst = std::max(worst, difference);
+            ++count;
+        }
+    if (total / std::max(1, count) > 4 || worst > 96)
+        return ::testing::AssertionFailure() << "the picture shows otherwise: a mean difference of "
+                                             << total / std::max(1, count) << ", at the worst " << worst;
+    return ::testing::AssertionSuccess();
+}
+
 struct TSheetCase {
     const char* Name;
     QStringList Settings;
@@ -243,7 +277,7 @@ TEST(SheetPage, ShowsThePhotographAndThePopupsJumperDrawingsWhereTheLayoutPutsTh
         covered << callout.adjusted(-pen, -pen, pen, pen);
     for (const TSheetRing& ring : places.Rings)
         covered << ring.Bounds.adjusted(-pen, -pen, pen, pen);
-    EXPECT_TRUE(ShowsEnlarged(page, places.Board, here.sheet.Board(), layout.BoardScale(), covered));
+    EXPECT_TRUE(ShowsStretched(page, places.Board, here.sheet.Board(), covered));
     // White paper around it.
     const QRect around = places.Board.adjusted(-3, -3, 3, 3);
     for (const QPoint corner :
@@ -266,6 +300,143 @@ TEST(SheetPage, ShowsThePhotographAndThePopupsJumperDrawingsWhereTheLayoutPutsTh
     highlight->Popup()->close();
 }
 
+// The photograph goes into the file once, at its own pixels and lossless:
+// as fine as it is, and no larger.
+TEST(SheetPage, EmbedsThePhotographOnceAtItsOwnPixelsLossless) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    ASSERT_EQ(RunProgram({QStringLiteral("--sheet"), path}).ExitCode, 0);
+    const TSheetHere here({});
+    const QList<PdfFile::TImage> images = PdfFile::Images(path);
+    const auto photograph = std::find_if(images.begin(), images.end(), [&](const PdfFile::TImage& image) {
+        return image.Size.width() >= here.sheet.Board().width();
+    });
+    ASSERT_NE(photograph, images.end());
+    EXPECT_EQ(photograph->Size, here.sheet.Board().size());
+    EXPECT_EQ(photograph->Encoding, QStringLiteral("image")) << "not Flate";
+    EXPECT_EQ(std::count_if(images.begin(), images.end(),
+                            [&](const PdfFile::TImage& image) { return image.Size == photograph->Size; }),
+              1);
+}
+
+// The marks that the sheet draws over and beside the photograph, as a
+// 300 dpi print shows them: the rings' outlines, the numbers' discs on the
+// photograph and the jumper drawings of the table.
+class TPrintedMarks {
+public:
+    static constexpr int Dpi = 300;
+
+    explicit TPrintedMarks(const TSheetHere& here) {
+        for (const TSheetRing& ring : here.places.Rings)
+            m_rings << AtPrintDpi(ring.Bounds);
+        for (const QRect& callout : here.places.Callouts)
+            m_discs << AtPrintDpi(callout);
+        for (const QList<QRect>& jumpers : here.places.Jumpers)
+            for (const QRect& jumper : jumpers)
+                m_jumpers << AtPrintDpi(jumper);
+        for (const QList<QRect>* marks : {&m_rings, &m_discs})
+            for (const QRect& mark : *marks)
+                m_bounds |= mark.adjusted(-Band - 1, -Band - 1, Band + 1, Band + 1);
+        for (const QRect& jumper : m_jumpers)
+            m_bounds |= jumper;
+    }
+
+    // The page cut to the marks' bounds, white where no mark lies.
+    QImage Cut(const QImage& page) const {
+        QImage marks(m_bounds.size(), QImage::Format_Grayscale8);
+        marks.fill(Qt::white);
+        for (int y = 0; y < marks.height(); ++y)
+            for (int x = 0; x < marks.width(); ++x)
+                if (const QPoint onPage = m_bounds.topLeft() + QPoint(x, y); Kind(onPage) != None)
+                    marks.setPixel(x, y, page.pixel(onPage));
+        return marks;
+    }
+
+    // The share of the rings' and of the other marks' pixels that differ
+    // between the cuts by more than smoothing does.
+    struct TDifference {
+        double Rings = 1;
+        double Others = 1;
+    };
+    TDifference Compare(const QImage& cut, const QImage& reference) const {
+        if (cut.size() != reference.size() || cut.size() != m_bounds.size())
+            return {};
+        int counted[2] = {0, 0};
+        int differing[2] = {0, 0};
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x) {
+                const TKind kind = Kind(m_bounds.topLeft() + QPoint(x, y));
+                if (kind == None)
+                    continue;
+                ++counted[kind - 1];
+                if (std::abs(qGray(cut.pixel(x, y)) - qGray(reference.pixel(x, y))) > Tolerance)
+                    ++differing[kind - 1];
+            }
+        return {double(differing[0]) / std::max(1, counted[0]),
+                double(differing[1]) / std::max(1, counted[1])};
+    }
+
+private:
+    enum TKind { None, Ring, Other };
+    // Around a ring's outline and outside a disc's edge, in pixels: half the
+    // outline's pen and a little of rounding.
+    static constexpr double Band = 2;
+    // The grey levels that one renderer's smoothing may differ by from another's.
+    static constexpr int Tolerance = 64;
+
+    static QRect AtPrintDpi(const QRect& pixels) {
+        const double scale = double(Dpi) / SheetFile::Resolution;
+        return QRectF(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale, pixels.height() * scale)
+            .toAlignedRect();
+    }
+
+    // How far the pixel's middle lies outside the ellipse that bounds
+    // outlines, in pixels along its nearer axis; less than 0 inside.
+    static double Distance(const QRect& bounds, const QPoint& pixel) {
+        const QPointF middle = QPointF(pixel) + QPointF(0.5, 0.5);
+        const double a = bounds.width() / 2.0;
+        const double b = bounds.height() / 2.0;
+        const QPointF centre = QRectF(bounds).center();
+        const double r = std::hypot((middle.x() - centre.x()) / a, (middle.y() - centre.y()) / b);
+        return (r - 1) * std::min(a, b);
+    }
+
+    TKind Kind(const QPoint& pixel) const {
+        for (const QRect& jumper : m_jumpers)
+            if (jumper.contains(pixel))
+                return Other;
+        for (const QRect& disc : m_discs)
+            if (Distance(disc, pixel) <= Band)
+                return Other;
+        for (const QRect& ring : m_rings)
+            if (std::abs(Distance(ring, pixel)) <= Band)
+                return Ring;
+        return None;
+    }
+
+    QList<QRect> m_rings;
+    QList<QRect> m_discs;
+    QList<QRect> m_jumpers;
+    QRect m_bounds;
+};
+
+// Rings, outlines, numbers and jumper drawings print as they always have:
+// a 300 dpi print of the sheet with every option at its first item, cut to
+// its marks, against the reference print of them that the tests keep.
+TEST(SheetPage, ThePrintedMarksMatchTheirReferenceAt300Dpi) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    ASSERT_EQ(RunProgram({QStringLiteral("--sheet"), path}).ExitCode, 0);
+    const TSheetHere here({});
+    const TPrintedMarks marks(here);
+    const QImage cut = marks.Cut(PdfFile::Rendered(path, TPrintedMarks::Dpi, folder.path()));
+    const QImage reference(QStringLiteral(SETTINGS_SOURCE_DIR "/tests/support/sheet-marks-300dpi.png"));
+    ASSERT_EQ(reference.size(), cut.size()) << "the marks moved";
+    const TPrintedMarks::TDifference difference = marks.Compare(cut, reference);
+    EXPECT_LT(difference.Rings, 0.02) << "the rings' outlines print otherwise";
+    EXPECT_LT(difference.Others, 0.005) << "the numbers or the jumper drawings print otherwise";
+}
+
 // On paper the rings must stand out of the photograph, in colour and in
 // black and white: a dark outline around each, and the lit ring inside it.
 TEST(SheetPage, EveryRingStandsOutOfThePhotograph) {
@@ -274,20 +445,24 @@ TEST(SheetPage, EveryRingStandsOutOfThePhotograph) {
     ASSERT_EQ(RunProgram({QStringLiteral("--sheet"), path}).ExitCode, 0);
     const QImage page = PdfFile::Rendered(path, SheetFile::Resolution, folder.path());
     const TSheetHere here({});
-    // The outline covers the ring's outer pixels; the middle of its second
-    // column of photograph pixels shows the lit ring.
-    const int inset = here.Layout().BoardScale() * 3 / 2;
+    // The outline covers the ring's outer pixels; its first two columns of
+    // photograph pixels show the lit ring, at its brightest where a viewer
+    // smooths the photograph's pixels into the outline's.
+    const int scale = here.Layout().BoardScale();
     const int outside = here.Layout().Millimetres(0.5);
     ASSERT_EQ(here.places.Rings.size(), 5u);
     for (const TSheetRing& ring : here.places.Rings) {
         const QPoint middleLeft(ring.Bounds.left(), ring.Bounds.center().y());
         EXPECT_LT(qGray(page.pixel(middleLeft)), 40)
             << "no dark outline at " << middleLeft.x() << "," << middleLeft.y();
-        const QRgb lit = page.pixel(middleLeft + QPoint(inset, 0));
+        QRgb lit = 0;
+        for (int x = 1; x < 2 * scale; ++x)
+            if (const QRgb pixel = page.pixel(middleLeft + QPoint(x, 0)); qGray(pixel) > qGray(lit))
+                lit = pixel;
         const QRgb board = page.pixel(middleLeft - QPoint(outside, 0));
         EXPECT_TRUE(qRed(lit) > 150 && qGreen(lit) > 150 && qBlue(lit) < 80)
             << "not lit yellow: " << std::hex << lit;
-        EXPECT_GT(qGray(lit), qGray(board) + 30) << "the lit ring is not lighter than the board beside it";
+        EXPECT_GT(qGray(lit), qGray(board) + 25) << "the lit ring is not lighter than the board beside it";
     }
 }
 

@@ -7,6 +7,14 @@ TFileDescriptor::~TFileDescriptor() {
         close(m_fd);
 }
 
+TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& other) noexcept {
+    if (this != &other) {
+        Reset(other.m_fd);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
 void TFileDescriptor::Reset(int fd) {
     if (m_fd >= 0)
         close(m_fd);

@@ -5,6 +5,8 @@ class TFileDescriptor {
 public:
     explicit TFileDescriptor(int fd = -1) : m_fd(fd) {}
     ~TFileDescriptor();
+    TFileDescriptor(TFileDescriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    TFileDescriptor& operator=(TFileDescriptor&& other) noexcept;
     TFileDescriptor(const TFileDescriptor&) = delete;
     TFileDescriptor& operator=(const TFileDescriptor&) = delete;
 

@@ -6,10 +6,14 @@ namespace {
 
 constexpr const char DevFolder[] = "/dev/";
 
+bool IsLowerHex(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 } // namespace
 
 const char* TRequest::Usage() {
-    return "usage: now DEVICE 115200|460800, keep DEVICE 115200|460800 or forget DEVICE";
+    return "usage: now DEVICE 115200|460800 SLOT, keep DEVICE 115200|460800 SLOT or forget SLOT";
 }
 
 TRequest TRequest::Parse(const std::vector<std::string>& arguments) {
@@ -17,7 +21,7 @@ TRequest TRequest::Parse(const std::vector<std::string>& arguments) {
         throw THelperError::Refused(std::string("no request; ") + Usage());
     TRequest request;
     const std::string& verb = arguments[0];
-    std::size_t expected = 3;
+    std::size_t expected = 4;
     if (verb == "now")
         request.m_verb = TVerb::Now;
     else if (verb == "keep")
@@ -31,9 +35,13 @@ TRequest TRequest::Parse(const std::vector<std::string>& arguments) {
         throw THelperError::Refused("\"" + verb + "\" takes " + std::to_string(expected - 1) + " argument" +
                                     (expected == 2 ? "" : "s") + ", not " +
                                     std::to_string(arguments.size() - 1) + "; " + Usage());
+    if (request.m_verb == TVerb::Forget) {
+        request.m_slot = CheckedSlot(arguments[1]);
+        return request;
+    }
     request.m_device = CheckedDevice(arguments[1]);
-    if (expected == 3)
-        request.m_baudBase = CheckedBaudBase(arguments[2]);
+    request.m_baudBase = CheckedBaudBase(arguments[2]);
+    request.m_slot = CheckedSlot(arguments[3]);
     return request;
 }
 
@@ -54,4 +62,21 @@ int TRequest::CheckedBaudBase(const std::string& baud) {
     if (baud == "460800")
         return 460800;
     throw THelperError::Refused("\"" + baud + "\" is not a baud base of the card; use 115200 or 460800");
+}
+
+std::string TRequest::CheckedSlot(const std::string& slot) {
+    // The slot goes into a udev rule between quotes, so it must be the
+    // kernel's plain PCI address and nothing else: "dddd:bb:dd.f", a domain of four to eight hexadecimal
+    // digits, a bus of two, a device of two below 0x20 and a function from 0 to 7, in lower case as the
+    // kernel writes them.
+    const std::size_t bus = slot.find(':');
+    const std::size_t device = bus == std::string::npos ? bus : slot.find(':', bus + 1);
+    const bool plain = device != std::string::npos && bus >= 4 && bus <= 8 &&
+                       IsLowerHex(slot.substr(0, bus)) && device == bus + 3 &&
+                       IsLowerHex(slot.substr(bus + 1, 2)) && slot.size() == device + 5 &&
+                       IsLowerHex(slot.substr(device + 1, 2)) && slot[device + 1] <= '1' &&
+                       slot[device + 3] == '.' && slot[device + 4] >= '0' && slot[device + 4] <= '7';
+    if (!plain)
+        throw THelperError::Refused("\"" + slot + "\" is not a PCI slot such as 0000:03:00.0");
+    return slot;
 }

@@ -1,7 +1,8 @@
 #include "TRuleFile.h"
 
-#include "TFileDescriptor.h"
+#include "TCardFunction.h"
 #include "THelperError.h"
+#include "TRootOnlyPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,25 +10,37 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 
 namespace {
 
 constexpr const char SlotStart[] = "KERNELS==\"";
 
-std::string ReadAll(int fd, const std::string& path) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw THelperError::Failed(path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
+struct TStreamClose {
+    void operator()(FILE* stream) const { fclose(stream); }
+};
+
+// The lines of the file open at fd, which the result takes over.
+std::vector<std::string> ReadLines(int fd, const std::string& path) {
+    const std::unique_ptr<FILE, TStreamClose> stream(fdopen(fd, "r"));
+    if (!stream) {
+        const int error = errno;
+        close(fd);
+        throw THelperError::Failed(path, error);
     }
+    std::vector<std::string> lines;
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    for (ssize_t length; (length = getline(&line, &capacity, stream.get())) >= 0;)
+        lines.emplace_back(line, static_cast<std::size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
+    const int error = errno;
+    std::free(line);
+    if (ferror(stream.get()))
+        throw THelperError::Failed(path, error);
+    return lines;
 }
 
 void WriteAll(int fd, const std::string& text, const std::string& path) {
@@ -44,17 +57,26 @@ void WriteAll(int fd, const std::string& text, const std::string& path) {
 
 } // namespace
 
-TRuleFile::TRuleFile(std::string folder, std::string name)
-    : m_folder(std::move(folder)), m_name(std::move(name)) {}
+TRuleFile::TRuleFile(std::string folder, std::string name, std::string lockFolder, std::string lockName)
+    : m_folder(std::move(folder)), m_name(std::move(name)), m_lockFolder(std::move(lockFolder)),
+      m_lockName(std::move(lockName)) {}
 
 const char* TRuleFile::Header() {
     return "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.";
 }
 
 void TRuleFile::Load() {
+    // The lock comes first: the checks of the folders and the file hold for
+    // what is then read and written.
+    m_lock.emplace(m_lockFolder, m_lockName);
+    m_folderFd = TRootOnlyPath::OpenFolder(m_folder);
+    Read();
+}
+
+void TRuleFile::Read() {
     const std::string path = Path();
     struct stat status = {};
-    if (lstat(path.c_str(), &status) != 0) {
+    if (fstatat(m_folderFd.Get(), m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
         throw THelperError::Failed(path, errno);
@@ -62,21 +84,23 @@ void TRuleFile::Load() {
     const std::string foreign = path + " is not this program's rule file; it was left as it is";
     if (!S_ISREG(status.st_mode))
         throw THelperError::Refused(foreign);
-    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (file.Get() < 0)
+    if (!TRootOnlyPath::IsRootOnly(status))
+        throw THelperError::Refused(path + " may be changed by others than root; nothing was written");
+    const int file = openat(m_folderFd.Get(), m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
         throw THelperError::Failed(path, errno);
-    std::istringstream lines(ReadAll(file.Get(), path));
-    std::string line;
-    if (!std::getline(lines, line) || line != Header())
+    const std::vector<std::string> lines = ReadLines(file, path);
+    if (lines.empty() || lines.front() != Header())
         throw THelperError::Refused(foreign);
-    while (std::getline(lines, line))
-        if (!line.empty())
-            m_rules.push_back(line);
+    std::copy_if(lines.begin() + 1, lines.end(), std::back_inserter(m_rules),
+                 [](const std::string& line) { return !line.empty(); });
 }
 
-std::string TRuleFile::RuleFor(const std::string& slot, int baudBase, const std::string& helper) {
-    return "ACTION==\"add\", SUBSYSTEM==\"tty\", " + std::string(SlotStart) + slot + "\", RUN+=\"" + helper +
-           " now /dev/%k " + std::to_string(baudBase) + "\"";
+std::string TRuleFile::RuleFor(const std::string& slot, const std::string& vendor, const std::string& device,
+                               int baudBase, const std::string& helper) {
+    return "ACTION==\"add\", SUBSYSTEM==\"tty\", " + std::string(SlotStart) + slot + "\", ATTRS{vendor}==\"" +
+           vendor + "\", ATTRS{device}==\"" + device + "\", RUN+=\"" + helper + " now /dev/%k " +
+           std::to_string(baudBase) + " " + slot + "\"";
 }
 
 std::string TRuleFile::SlotOf(const std::string& rule) {
@@ -88,9 +112,9 @@ std::string TRuleFile::SlotOf(const std::string& rule) {
     return end == std::string::npos ? std::string() : rule.substr(first, end - first);
 }
 
-bool TRuleFile::SetSlot(const std::string& slot, int baudBase, const std::string& helper) {
-    const std::string rule = RuleFor(slot, baudBase, helper);
-    const auto same = [&](const std::string& line) { return SlotOf(line) == slot; };
+bool TRuleFile::SetCard(const TCardFunction& card, int baudBase, const std::string& helper) {
+    const std::string rule = RuleFor(card.Slot(), card.Vendor(), card.Device(), baudBase, helper);
+    const auto same = [&](const std::string& line) { return SlotOf(line) == card.Slot(); };
     const auto found = std::find_if(m_rules.begin(), m_rules.end(), same);
     if (found == m_rules.end()) {
         m_rules.push_back(rule);
@@ -121,26 +145,32 @@ void TRuleFile::Save() const {
 
 void TRuleFile::WriteWhole(const std::string& text) const {
     // udev reads only names ending in ".rules": the temporary file is never
-    // read as a rule, even when a crash leaves it behind.
-    std::string temporary = m_folder + "/." + m_name + ".XXXXXX";
-    TFileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    // read as a rule, even when a crash leaves it behind. The folder is
+    // locked and root's alone, so one fixed name serves; one left by a crash
+    // goes first.
+    const std::string temporaryName = "." + m_name + ".new";
+    const std::string temporary = m_folder + "/" + temporaryName;
+    if (unlinkat(m_folderFd.Get(), temporaryName.c_str(), 0) != 0 && errno != ENOENT)
+        throw THelperError::Failed(temporary, errno);
+    TFileDescriptor file(openat(m_folderFd.Get(), temporaryName.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.Get() < 0)
-        throw THelperError::Failed(m_folder, errno);
+        throw THelperError::Failed(temporary, errno);
     try {
         WriteAll(file.Get(), text, temporary);
         if (fchmod(file.Get(), 0644) != 0 || fsync(file.Get()) != 0 || file.Close() != 0)
             throw THelperError::Failed(temporary, errno);
-        if (rename(temporary.c_str(), Path().c_str()) != 0)
+        if (renameat(m_folderFd.Get(), temporaryName.c_str(), m_folderFd.Get(), m_name.c_str()) != 0)
             throw THelperError::Failed(Path(), errno);
     } catch (...) {
-        unlink(temporary.c_str());
+        unlinkat(m_folderFd.Get(), temporaryName.c_str(), 0);
         throw;
     }
     SyncFolder();
 }
 
 void TRuleFile::Remove() const {
-    if (unlink(Path().c_str()) != 0) {
+    if (unlinkat(m_folderFd.Get(), m_name.c_str(), 0) != 0) {
         if (errno == ENOENT)
             return;
         throw THelperError::Failed(Path(), errno);
@@ -149,7 +179,6 @@ void TRuleFile::Remove() const {
 }
 
 void TRuleFile::SyncFolder() const {
-    const TFileDescriptor folder(open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0 || fsync(folder.Get()) != 0)
+    if (fsync(m_folderFd.Get()) != 0)
         throw THelperError::Failed(m_folder, errno);
 }

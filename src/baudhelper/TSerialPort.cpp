@@ -2,36 +2,15 @@
 
 #include "THelperError.h"
 
-#include <libudev.h>
-
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <regex>
 
-namespace {
-
-struct TUdevUnref {
-    void operator()(udev* context) const { udev_unref(context); }
-    void operator()(udev_device* device) const { udev_device_unref(device); }
-};
-using TUdev = std::unique_ptr<udev, TUdevUnref>;
-using TUdevDevice = std::unique_ptr<udev_device, TUdevUnref>;
-
-// The slot goes into a udev rule between quotes, so it must be the kernel's
-// plain PCI address and nothing else.
-bool IsPciAddress(const std::string& name) {
-    static const std::regex address("[0-9a-f]{4,8}:[0-9a-f]{2}:[0-9a-f]{2}\\.[0-7]");
-    return std::regex_match(name, address);
-}
-
-} // namespace
-
-TSerialPort::TSerialPort(const std::string& device) : m_device(device) {
+TSerialPort::TSerialPort(const std::string& device, const std::string& slot, const std::string& cardIds)
+    : m_device(device) {
     struct stat link = {};
     if (lstat(device.c_str(), &link) != 0)
         throw THelperError::Failed(device, errno);
@@ -39,9 +18,7 @@ TSerialPort::TSerialPort(const std::string& device) : m_device(device) {
         throw THelperError::Refused(device + " is a symbolic link; name the device file itself");
     if (!S_ISCHR(link.st_mode))
         throw THelperError::Refused(device + " is not a character device");
-    // A file that is not such a port is refused before it is opened, since
-    // opening a device can act on it.
-    CheckIsPciTty(link.st_rdev);
+    CheckIsCardPort(link.st_rdev, slot, cardIds);
     m_fd.Reset(open(device.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (m_fd.Get() < 0)
         throw THelperError::Failed(device, errno);
@@ -56,20 +33,16 @@ TSerialPort::TSerialPort(const std::string& device) : m_device(device) {
     m_original = Settings();
 }
 
-void TSerialPort::CheckIsPciTty(dev_t deviceNumber) {
-    const TUdev context(udev_new());
-    if (!context)
-        throw THelperError::Failed("udev", errno != 0 ? errno : ENOMEM);
-    const TUdevDevice port(udev_device_new_from_devnum(context.get(), 'c', deviceNumber));
-    const char* subsystem = port ? udev_device_get_subsystem(port.get()) : nullptr;
-    if (subsystem == nullptr || std::string(subsystem) != "tty")
-        throw THelperError::Refused(m_device + " is not a tty device");
-    // The parent belongs to the port and goes with it.
-    udev_device* card = udev_device_get_parent_with_subsystem_devtype(port.get(), "pci", nullptr);
-    const char* slot = card ? udev_device_get_sysname(card) : nullptr;
-    if (slot == nullptr || !IsPciAddress(slot))
-        throw THelperError::Refused(m_device + " is not a port of a PCI device");
-    m_slot = slot;
+void TSerialPort::CheckIsCardPort(dev_t deviceNumber, const std::string& slot, const std::string& cardIds) {
+    const TCardFunction card = TCardFunction::OfPort(deviceNumber, m_device);
+    if (card.Slot() != slot)
+        throw THelperError::Refused(m_device + " is a port of " + card.Slot() + ", not of the card at " +
+                                    slot);
+    if (!card.IsAmong(cardIds))
+        throw THelperError::Refused(m_device + " is a port of a PCI device with the IDs " +
+                                    card.Vendor().substr(2) + ":" + card.Device().substr(2) +
+                                    ", not of the card");
+    m_card = card;
 }
 
 struct serial_struct TSerialPort::Settings() const {

@@ -15,11 +15,14 @@ enum class TExitCode : int {
     PortsDiffer = 3,
     // --ports: Linux lists no serial port of the card.
     NoPorts = 4,
+    // --ports with a clock setting: more than one PCI device has serial
+    // ports and --card names none of them as the card.
+    CardNotChosen = 5,
     // --test-port: a byte was lost or changed, the driver counted a line
     // error, or nothing came back.
-    TestFailed = 5,
+    TestFailed = 6,
     // --test-port: another program holds the port, or this user may not open it.
-    PortUnavailable = 6,
+    PortUnavailable = 7,
     // --test-port: every rate passed, but the card's clock cannot be measured on the port.
-    ClockUnknown = 7,
+    ClockUnknown = 8,
 };

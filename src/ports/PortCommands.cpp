@@ -2,35 +2,55 @@
 
 #include <QStringList>
 
+#ifndef SETTINGS_UDEV_RULES_DIR
+#define SETTINGS_UDEV_RULES_DIR "/etc/udev/rules.d"
+#endif
+#ifndef SETTINGS_BAUD_HELPER_INSTALLED_PATH
+#define SETTINGS_BAUD_HELPER_INSTALLED_PATH "/usr/libexec/pci-card-settings/pci-card-settings-baud-base"
+#endif
+
 namespace PortCommands {
 
 QString RuleFile() {
-    return QStringLiteral("/etc/udev/rules.d/60-pci-card-settings.rules");
+    return QStringLiteral(SETTINGS_UDEV_RULES_DIR "/60-pci-card-settings.rules");
+}
+
+QString Header() {
+    return QStringLiteral(
+        "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.");
 }
 
 QString Setserial(const QString& device, int baudBase) {
     return QStringLiteral("setserial %1 baud_base %2").arg(device).arg(baudBase);
 }
 
-QString UdevRule(const QString& slot, int baudBase) {
-    return QStringLiteral("ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"%1\", "
-                          "RUN+=\"/bin/setserial /dev/%k baud_base %2\"")
-        .arg(slot)
+QString UdevRule(const TCardPort& port, int baudBase) {
+    return QStringLiteral("ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"%1\", ATTRS{vendor}==\"0x%2\", "
+                          "ATTRS{device}==\"0x%3\", RUN+=\"%4 now /dev/%k %5 %1\"")
+        .arg(port.Slot, port.VendorId, port.DeviceId, QStringLiteral(SETTINGS_BAUD_HELPER_INSTALLED_PATH))
         .arg(baudBase);
+}
+
+QString RuleFileText(const std::vector<TCardPort>& ports, int baudBase) {
+    QStringList lines{Header()};
+    QStringList pciSlots;
+    for (const TCardPort& port : ports) {
+        if (pciSlots.contains(port.Slot))
+            continue;
+        pciSlots << port.Slot;
+        lines << UdevRule(port, baudBase);
+    }
+    return lines.join(u'\n') + u'\n';
 }
 
 QString ByHand(const std::vector<TCardPort>& ports, int baudBase) {
     QStringList lines{QStringLiteral("As root, now:")};
-    QStringList pciSlots;
-    for (const TCardPort& port : ports) {
+    for (const TCardPort& port : ports)
         lines << QStringLiteral("  ") + Setserial(port.Device, baudBase);
-        if (!pciSlots.contains(port.Slot))
-            pciSlots << port.Slot;
-    }
-    lines << QStringLiteral("And for every start, these lines in %1:").arg(RuleFile());
-    for (const QString& slot : pciSlots)
-        lines << QStringLiteral("  ") + UdevRule(slot, baudBase);
-    return lines.join(u'\n');
+    // The file's lines stand as they are, from their first column: the
+    // helper takes the file for its own by its exact first line.
+    lines << QStringLiteral("And for every start, the file %1 with these lines:").arg(RuleFile());
+    return lines.join(u'\n') + u'\n' + RuleFileText(ports, baudBase).chopped(1);
 }
 
 } // namespace PortCommands

@@ -53,6 +53,28 @@ int Number(const char* text) {
     return ok ? number : 0;
 }
 
+bool Is(udev_device* device, const char* subsystem) {
+    const char* own = udev_device_get_subsystem(device);
+    return own && std::strcmp(own, subsystem) == 0;
+}
+
+// The PCI function whose serial-core port tty is: its device itself, or,
+// from Linux 6.3 on, the device above the serial core's controller and port
+// devices between them. Nothing for a tty of another kind (a USB adapter's,
+// a modem's, a console's) or whose device is no PCI function (a platform,
+// ACPI or PNP device, also where a PCI function lies further up, as with a
+// chipset's UART below its PCI function).
+udev_device* PciFunctionOf(udev_device* tty) {
+    // The serial core gives each of its ports these attributes, and no other
+    // tty has them.
+    if (!udev_device_get_sysattr_value(tty, "uartclk") || !udev_device_get_sysattr_value(tty, "type"))
+        return nullptr;
+    udev_device* device = udev_device_get_parent(tty);
+    while (device && Is(device, "serial-base"))
+        device = udev_device_get_parent(device);
+    return device && Is(device, "pci") ? device : nullptr;
+}
+
 TCardPort PortOf(udev_device* tty, udev_device* pci) {
     TCardPort port;
     port.Name = Text(udev_device_get_sysname(tty));
@@ -63,6 +85,8 @@ TCardPort PortOf(udev_device* tty, udev_device* pci) {
     port.VendorId = PlainHex(Text(udev_device_get_sysattr_value(pci, "vendor")));
     port.DeviceId = PlainHex(Text(udev_device_get_sysattr_value(pci, "device")));
     port.Driver = Text(udev_device_get_driver(pci));
+    port.VendorName = Text(udev_device_get_property_value(pci, "ID_VENDOR_FROM_DATABASE"));
+    port.ModelName = Text(udev_device_get_property_value(pci, "ID_MODEL_FROM_DATABASE"));
     port.UartType = Number(udev_device_get_sysattr_value(tty, "type"));
     port.BaudBase = Number(udev_device_get_sysattr_value(tty, "uartclk")) / 16;
     return port;
@@ -120,7 +144,7 @@ std::vector<TCardPort> Read(const QStringList& ids) {
         if (!tty)
             continue;
         // The parent belongs to the tty and goes with it.
-        udev_device* pci = udev_device_get_parent_with_subsystem_devtype(tty.get(), "pci", nullptr);
+        udev_device* pci = PciFunctionOf(tty.get());
         if (!pci)
             continue;
         TCardPort port = PortOf(tty.get(), pci);
@@ -133,11 +157,25 @@ std::vector<TCardPort> Read(const QStringList& ids) {
     return ports;
 }
 
+std::vector<TSerialDevice> Devices(const QStringList& ids) {
+    std::vector<TSerialDevice> devices;
+    for (const TCardPort& port : Read(ids)) {
+        auto device = std::find_if(devices.begin(), devices.end(),
+                                   [&port](const TSerialDevice& known) { return known.Slot == port.Slot; });
+        if (device == devices.end())
+            device = devices.insert(
+                devices.end(),
+                {port.Slot, port.VendorId, port.DeviceId, port.Driver, port.VendorName, port.ModelName, {}});
+        device->Ports.push_back(port);
+    }
+    return devices;
+}
+
 QString UartName(int uartType) {
     // The serial core's PORT_* numbers of the 8250 family, which PCI serial
     // cards use.
     static const char* const names[] = {
-        "unknown",
+        "no UART found",
         "8250",
         "16450",
         "16550",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ports/TCardPort.h"
+#include "ports/TSerialDevice.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,11 +22,17 @@ QStringList ParseIds(const QString& setting);
 // of ids; every device is when ids is empty.
 bool Listed(const QString& vendorId, const QString& deviceId, const QStringList& ids);
 
-// Every tty whose parent is a PCI device listed in ids, in the order of the
-// kernel's line numbers.
+// Every serial-core port whose device is a PCI function listed in ids, in
+// the order of the kernel's line numbers: a tty directly below the function,
+// or below the serial core's own devices that Linux 6.3 and later put
+// between them. No USB adapter's or modem's tty, nor a port of a platform,
+// ACPI or PNP device, whatever lies above it.
 std::vector<TCardPort> Read(const QStringList& ids = CardIds());
+// The same ports by PCI function, in the order of their first ports.
+std::vector<TSerialDevice> Devices(const QStringList& ids = CardIds());
 
-// The kernel's name of a UART type number (16550A for 4), or "type N".
+// The kernel's name of a UART type number (16550A for 4, "no UART found"
+// for 0, where the driver found none at the port's address), or "type N".
 QString UartName(int uartType);
 
 // What the serial driver itself answers for a device file through

@@ -2,48 +2,82 @@
 
 #include "platform/ConsoleMessages.h"
 #include "platform/SystemReason.h"
-#include "platform/TComboBox.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "ports/SetserialBoot.h"
+#include "ports/TCardChoice.h"
 #include "sheet/OffscreenSettings.h"
-#include "sheet/SheetOptions.h"
-#include "template/TMainForm.h"
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace PortsCommandLine {
 
 namespace {
 
-// The clock setting's baud base when the settings name the clock option.
-std::optional<int> NeededBaudBase(const TMainForm& form, const QStringList& settings) {
-    if (settings.isEmpty())
-        return std::nullopt;
-    return PortVerdict::NeededBaudBase(form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox)));
+// The baud base that the chosen clock setting needs.
+std::optional<int> NeededBaudBase(const OffscreenSettings::TDescribedSettings& chosen) {
+    for (std::size_t i = 0; i < chosen.Options.size(); ++i)
+        if (chosen.Options[i].BoxName == QLatin1String("ClockBox"))
+            return PortVerdict::NeededBaudBase(chosen.Options[i].Items.value(chosen.Items[i]));
+    return std::nullopt;
+}
+
+bool Print(const QString& program, const QString& text) {
+    if (ConsoleMessages::PrintLine(text, stdout))
+        return true;
+    ConsoleMessages::PrintError(program, QStringLiteral("write error: ") + SystemReason(errno));
+    return false;
 }
 
 TExitCode List(const QString& program, std::optional<int> needed) {
-    const std::vector<TCardPort> ports = PortReader::Read();
-    if (ports.empty()) {
-        ConsoleMessages::PrintError(program, PortsText::NoneFound(PortReader::CardIds()));
+    const TCardChoice choice = TCardChoice::Read();
+    if (choice.Devices().empty() || (!choice.ChosenSlot().isEmpty() && !choice.Card())) {
+        ConsoleMessages::PrintError(program, choice.ChosenSlot().isEmpty()
+                                                 ? PortsText::NoneFound(choice.Ids())
+                                                 : PortsText::NoDeviceAt(choice.ChosenSlot()));
         return TExitCode::NoPorts;
     }
-    if (!ConsoleMessages::PrintLine(PortsText::Table(ports, needed), stdout)) {
-        ConsoleMessages::PrintError(program, QStringLiteral("write error: ") + SystemReason(errno));
-        return TExitCode::Failure;
+    // A verdict on the ports of a device that may not be the card would
+    // mislead a check: the devices are listed for the user to name one.
+    if (needed && !choice.Card()) {
+        if (!Print(program, PortsText::DeviceTable(choice.Devices())))
+            return TExitCode::Failure;
+        ConsoleMessages::PrintError(program, PortsText::ChooseCard(choice.Devices().size()));
+        return TExitCode::CardNotChosen;
     }
+    const std::vector<TCardPort> ports = choice.Ports();
+    if (!Print(program, PortsText::Table(ports, needed)))
+        return TExitCode::Failure;
+    // What would undo the setting at the next start, where the card is known.
+    if (needed && choice.Card())
+        for (const QString& conflict :
+             SetserialBoot::Conflicts(ports, SetserialBoot::Read(), *needed, SetserialBoot::ConfigFile()))
+            ConsoleMessages::PrintError(program, QStringLiteral("note: ") + conflict);
     return needed && !PortsText::AllMatch(ports, *needed) ? TExitCode::PortsDiffer : TExitCode::Success;
 }
 
 } // namespace
 
-TExitCode Run(int argc, char** argv, const QString& program, const QStringList& settings) {
-    return OffscreenSettings::Run(argc, argv, program, settings, [&](const TMainForm& form) {
-        return List(program, NeededBaudBase(form, settings));
-    });
+// The ports need only the clock's chosen item, and only when settings are
+// given: no window, no display, no picture is made for them.
+TExitCode Run(int, char**, const QString& program, const QStringList& settings) {
+    if (settings.isEmpty())
+        return List(program, std::nullopt);
+    try {
+        const OffscreenSettings::TDescribedSettings chosen = OffscreenSettings::ChooseDescribed(settings);
+        if (!chosen.Failure.isEmpty()) {
+            ConsoleMessages::PrintError(program, chosen.Failure);
+            return TExitCode::UsageError;
+        }
+        return List(program, NeededBaudBase(chosen));
+    } catch (const std::exception& error) {
+        ConsoleMessages::PrintError(program, QString::fromUtf8(error.what()));
+        return TExitCode::Failure;
+    }
 }
 
 } // namespace PortsCommandLine

@@ -11,9 +11,14 @@
 // also checked against the clock setting they choose.
 namespace PortsCommandLine {
 
-// Returns Success when ports are listed and, with settings, all match;
+// The ports are the card's as TCardChoice knows it: the device --card named,
+// else the only one; without a clock setting every device's while several
+// stand. Returns Success when ports are listed and, with settings, all match;
 // PortsDiffer when a port's baud base is not the one the clock setting needs;
-// NoPorts when no port of the card is found (one line on standard error);
+// CardNotChosen when settings ask for a verdict and several devices may be
+// the card (they are listed instead, and one line on standard error asks
+// for --card); NoPorts when no port of the card is found (one line on
+// standard error);
 // UsageError when a setting names an unknown option or value; Failure when
 // the text could not be written.
 TExitCode Run(int argc, char** argv, const QString& program, const QStringList& settings);

@@ -19,13 +19,24 @@ TBaudBaseApplier::TBaudBaseApplier(QObject* parent) : QObject(parent) {
 }
 
 void TBaudBaseApplier::Start(const TBaudBaseLauncher& launcher, const QStringList& devices, int baudBase,
-                             TMode mode, TFinished finished) {
+                             TMode mode, const QString& slot, TFinished finished) {
+    const QString verb = mode == TMode::Keep ? QStringLiteral("keep") : QStringLiteral("now");
+    std::deque<TRequest> requests;
+    for (const QString& device : devices)
+        requests.push_back({device, {verb, device, QString::number(baudBase), slot}});
+    Run(launcher, std::move(requests), std::move(finished));
+}
+
+void TBaudBaseApplier::Forget(const TBaudBaseLauncher& launcher, const QString& slot, TFinished finished) {
+    Run(launcher, {{slot, {QStringLiteral("forget"), slot}}}, std::move(finished));
+}
+
+void TBaudBaseApplier::Run(const TBaudBaseLauncher& launcher, std::deque<TRequest> requests,
+                           TFinished finished) {
     if (Running())
         return;
     m_launcher = launcher;
-    m_pending.assign(devices.begin(), devices.end());
-    m_baudBase = baudBase;
-    m_mode = mode;
+    m_pending = std::move(requests);
     m_finished = std::move(finished);
     Next();
 }
@@ -46,12 +57,10 @@ void TBaudBaseApplier::Next() {
         Finish({}, {});
         return;
     }
-    m_current = m_pending.front();
+    const TRequest request = m_pending.front();
     m_pending.pop_front();
-    QStringList arguments = m_launcher.Arguments;
-    arguments << (m_mode == TMode::Keep ? QStringLiteral("keep") : QStringLiteral("now")) << m_current
-              << QString::number(m_baudBase);
-    m_process.start(m_launcher.Program, arguments);
+    m_current = request.Subject;
+    m_process.start(m_launcher.Program, m_launcher.Arguments + request.Arguments);
 }
 
 void TBaudBaseApplier::Ended(int exitCode, QProcess::ExitStatus status) {
@@ -76,10 +85,10 @@ void TBaudBaseApplier::FailedToStart(QProcess::ProcessError error) {
            QStringLiteral("%1 could not be started: %2").arg(m_launcher.Program, m_process.errorString()));
 }
 
-// The device by value: it is often m_current, which is cleared here.
-void TBaudBaseApplier::Finish(QString failedDevice, const QString& reason) {
+// The subject by value: it is often m_current, which is cleared here.
+void TBaudBaseApplier::Finish(QString failed, const QString& reason) {
     m_pending.clear();
     m_current.clear();
     if (TFinished finished = std::exchange(m_finished, nullptr))
-        finished(failedDevice, reason);
+        finished(failed, reason);
 }

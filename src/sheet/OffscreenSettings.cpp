@@ -2,6 +2,7 @@
 
 #include "platform/ConsoleMessages.h"
 #include "platform/TApplication.h"
+#include "sheet/OptionChoice.h"
 #include "sheet/SheetOptions.h"
 #include "template/TMainForm.h"
 
@@ -14,13 +15,12 @@ namespace {
 
 // Chooses every setting; returns what is wrong with the first bad one.
 QString ChooseAll(const TMainForm& form, const QStringList& settings) {
+    const std::vector<OptionChoice::TOptionItems> options = SheetOptions::Items(form);
     for (const QString& setting : settings) {
-        const qsizetype equals = setting.indexOf(u'=');
-        if (equals < 0)
-            return QStringLiteral("--set takes OPTION=VALUE, not \"%1\"").arg(setting);
-        if (QString failure = SheetOptions::Choose(form, setting.left(equals), setting.mid(equals + 1));
-            !failure.isEmpty())
-            return failure;
+        const OptionChoice::TChoice choice = OptionChoice::FindSetting(options, setting);
+        if (!choice.Failure.isEmpty())
+            return choice.Failure;
+        SheetOptions::Choose(form, choice);
     }
     return {};
 }
@@ -49,6 +49,24 @@ TExitCode Run(int argc, char** argv, const QString& program, const QStringList& 
         ConsoleMessages::PrintError(program, QString::fromUtf8(error.what()));
         return TExitCode::Failure;
     }
+}
+
+TDescribedSettings ChooseDescribed(const QStringList& settings) {
+    TDescribedSettings chosen;
+    chosen.Options = DescribedOptions::Read();
+    std::vector<OptionChoice::TOptionItems> options;
+    for (const DescribedOptions::TOption& option : chosen.Options)
+        options.push_back({option.Caption, option.Items});
+    chosen.Items.assign(options.size(), 0);
+    for (const QString& setting : settings) {
+        const OptionChoice::TChoice choice = OptionChoice::FindSetting(options, setting);
+        if (!choice.Failure.isEmpty()) {
+            chosen.Failure = choice.Failure;
+            return chosen;
+        }
+        chosen.Items[std::size_t(choice.Option)] = choice.Item;
+    }
+    return chosen;
 }
 
 } // namespace OffscreenSettings

@@ -6,6 +6,7 @@
 #include "SetupCtrls/TJumper.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "platform/TComboBox.h"
+#include "sheet/OptionChoice.h"
 #include "template/TMainForm.h"
 
 #include <QSet>
@@ -22,20 +23,6 @@ int MenuPlace(const TMainForm& form, const TBoardHighlight& highlight) {
     const BoardMenus::TItemPlace place =
         BoardMenus::FindGroupItem(*form.MainMenu1, htSettings, highlight.Title());
     return place.Category ? place.Index : INT_MAX;
-}
-
-QString Quoted(const QStringList& names) {
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted << u'"' + name + u'"';
-    return quoted.join(QStringLiteral(", "));
-}
-
-int IndexIgnoringCase(const QStringList& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -122,24 +109,26 @@ std::vector<TSheetOption> Read(const TMainForm& form) {
     return options;
 }
 
-QString Choose(const TMainForm& form, const QString& option, const QString& value) {
-    const std::vector<TOptionControls> all = Controls(form);
-    QStringList captions;
-    for (const TOptionControls& controls : all)
-        captions << controls.Caption;
-    const int found = IndexIgnoringCase(captions, option);
-    if (found < 0)
-        return QStringLiteral("unknown option \"%1\"; the options are %2").arg(option, Quoted(captions));
-    TComboBox* box = all[std::size_t(found)].Box;
-    const int index = IndexIgnoringCase(box->Items(), value);
-    if (index < 0)
-        return QStringLiteral("\"%1\" has no value \"%2\"; its values are %3")
-            .arg(captions[found], value, Quoted(box->Items()));
+std::vector<OptionChoice::TOptionItems> Items(const TMainForm& form) {
+    std::vector<OptionChoice::TOptionItems> items;
+    for (const TOptionControls& controls : Controls(form))
+        items.push_back({controls.Caption, controls.Box->Items()});
+    return items;
+}
+
+void Choose(const TMainForm& form, const OptionChoice::TChoice& choice) {
+    TComboBox* box = Controls(form)[std::size_t(choice.Option)].Box;
     // As the user's own pick: the box's change handler sets the jumpers.
-    box->SetItemIndex(index);
+    box->SetItemIndex(choice.Item);
     if (box->OnChange)
         box->OnChange(box);
-    return {};
+}
+
+QString Choose(const TMainForm& form, const QString& option, const QString& value) {
+    const OptionChoice::TChoice choice = OptionChoice::Find(Items(form), option, value);
+    if (choice.Failure.isEmpty())
+        Choose(form, choice);
+    return choice.Failure;
 }
 
 } // namespace SheetOptions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/OptionChoice.h"
 #include "sheet/TSheetOption.h"
 #include "sheet/TSheetRing.h"
 
@@ -46,6 +47,12 @@ bool NamesNoItem(const TComboBox& box);
 // The place among box's items of the setting it stands for: the chosen item,
 // or the first, which is what its jumpers show until the user changes them.
 int ChosenItem(const TComboBox& box);
+
+// Each option's caption and its box's items, in the order of Controls().
+std::vector<OptionChoice::TOptionItems> Items(const TMainForm& form);
+// Chooses the item found for a setting, as a user's pick in its combo box
+// does, jumpers included.
+void Choose(const TMainForm& form, const OptionChoice::TChoice& choice);
 
 // Chooses value among the items of the option captioned option, both matched
 // ignoring case, as a user's pick in its combo box does, jumpers included.

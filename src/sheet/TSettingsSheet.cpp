@@ -7,12 +7,14 @@
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
+#include "ports/TCardChoice.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/CalloutPlaces.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -53,6 +55,30 @@ int DrawWrapped(QPainter& painter, const QRect& rect, const QString& text) {
     return used.height();
 }
 
+// The height that lines take wrapped to width in the painter's font.
+int HeightOf(QPainter& painter, int width, const QStringList& lines) {
+    int height = 0;
+    for (const QString& line : lines)
+        height += painter
+                      .boundingRect(QRect(0, 0, width, 1 << 20),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line)
+                      .height();
+    return height;
+}
+
+// Draws lines one below the other from rect's top, each whole or, where it
+// would cross rect's bottom, not at all and none after it; returns the
+// height drawn.
+int DrawLines(QPainter& painter, const QRect& rect, const QStringList& lines) {
+    int height = 0;
+    for (const QString& line : lines) {
+        if (height + HeightOf(painter, rect.width(), {line}) > rect.height())
+            break;
+        height += DrawWrapped(painter, rect.adjusted(0, height, 0, 0), line);
+    }
+    return height;
+}
+
 } // namespace
 
 TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date) {
@@ -65,8 +91,8 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_options = SheetOptions::Read(form);
     sheet.m_rings = SheetOptions::Rings(form);
     const QString clock = form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox));
-    sheet.m_portLines = PortsText::SheetLines(PortReader::Read(), PortReader::CardIds(), clock,
-                                              PortVerdict::NeededBaudBase(clock));
+    const TCardChoice choice = TCardChoice::Read();
+    sheet.m_ports = PortsText::SheetSection(choice, clock, PortVerdict::NeededBaudBase(clock));
     return sheet;
 }
 
@@ -130,10 +156,9 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
 
     TPlaces places;
     places.Board = layout.Board();
-    if (layout.BoardScale() > 0)
-        painter.drawImage(places.Board.topLeft(), Enlarged(m_board, layout.BoardScale()));
-    else
-        painter.drawImage(places.Board, m_board);
+    // The photograph goes in once at its own pixels, and the painter scales
+    // it onto its place without smoothing: the file carries no enlarged copy.
+    painter.drawImage(places.Board, m_board);
     PaintRings(painter, layout, places);
 
     int top = layout.Table().top();
@@ -144,7 +169,7 @@ TSettingsSheet::TPlaces TSettingsSheet::Paint(QPainter& painter, const QSize& pr
     }
     places.End = top + layout.Millimetres(0.3);
     const int portsTop = places.End + layout.Millimetres(4);
-    places.Ports = QRect(0, portsTop, layout.Table().width(), PaintPorts(painter, layout, portsTop));
+    places.Ports = QRect(0, portsTop, layout.Table().width(), PaintPorts(painter, layout, portsTop, places));
     painter.restore();
     return places;
 }
@@ -207,16 +232,57 @@ void TSettingsSheet::PaintNumber(QPainter& painter, const TSheetLayout& layout, 
 
 // What Linux must be told of the clock jumper, which its serial driver
 // cannot see: the bench sheet goes with the card to the machine it goes in.
-int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top) const {
+int TSettingsSheet::PaintPorts(QPainter& painter, const TSheetLayout& layout, int top,
+                               TPlaces& places) const {
     const int width = layout.Table().width();
-    const QRect room(0, top, width, layout.Table().height());
+    // From top to the printable area's bottom, which the table's room ends at.
+    const QRect room(0, top, width, std::max(0, layout.Table().bottom() + 1 - top));
     painter.setPen(Qt::black);
     painter.setFont(SheetFont(painter, 10, true));
     int height = DrawWrapped(painter, room, QStringLiteral("Serial ports in Linux"));
     height += layout.Millimetres(1);
     painter.setFont(SheetFont(painter, 8));
-    for (const QString& line : m_portLines)
-        height += DrawWrapped(painter, room.adjusted(0, height, 0, 0), line);
+    const QRect rest = room.adjusted(0, height, 0, 0);
+    if (HeightOf(painter, width, m_ports.Lead + m_ports.Ports + m_ports.Notes) <= rest.height()) {
+        places.PortLinesShown = int(m_ports.Ports.size());
+        return height + DrawLines(painter, rest, m_ports.Lead + m_ports.Ports + m_ports.Notes);
+    }
+    return height + PaintShortPorts(painter, layout, rest, places);
+}
+
+// The ports in short, in columns down and then across, as many as the room
+// holds with the line that tells of the rest.
+int TSettingsSheet::PaintShortPorts(QPainter& painter, const TSheetLayout& layout, const QRect& room,
+                                    TPlaces& places) const {
+    const QFontMetrics metrics = painter.fontMetrics();
+    int columnWidth = 1;
+    for (const QString& entry : m_ports.ShortPorts)
+        columnWidth = std::max(columnWidth, metrics.horizontalAdvance(entry) + layout.Millimetres(4));
+    const int columns = std::max(1, room.width() / columnWidth);
+    const int count = int(m_ports.ShortPorts.size());
+    const int rowHeight =
+        std::max(metrics.lineSpacing(), HeightOf(painter, room.width(), {m_ports.ShortPorts.value(0)}));
+    const int free = room.height() - HeightOf(painter, room.width(), m_ports.ShortLead) -
+                     HeightOf(painter, room.width(), m_ports.Notes);
+    int rows = (count + columns - 1) / columns;
+    int shown = count;
+    if (rows * rowHeight > free) {
+        // The line that counts the ports left out takes its room first.
+        const int more = HeightOf(painter, room.width(), {PortsText::MorePorts(count)});
+        rows = std::max(0, (free - more) / rowHeight);
+        shown = std::min(count, rows * columns);
+    }
+    int height = DrawLines(painter, room, m_ports.ShortLead);
+    for (int i = 0; i < shown; ++i)
+        painter.drawText(QPoint(room.left() + i / rows * columnWidth,
+                                room.top() + height + i % rows * rowHeight + metrics.ascent()),
+                         m_ports.ShortPorts[i]);
+    height += rows * rowHeight;
+    QStringList after = m_ports.Notes;
+    if (shown < count)
+        after.prepend(PortsText::MorePorts(count - shown));
+    height += DrawLines(painter, room.adjusted(0, height, 0, 0), after);
+    places.PortLinesShown = shown;
     return height;
 }
 

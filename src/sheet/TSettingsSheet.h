@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ports/TPortsSection.h"
 #include "sheet/TSheetOption.h"
 #include "sheet/TSheetRing.h"
 
@@ -31,7 +32,7 @@ public:
     // The rings on Board(), in its pixels, with their options' numbers.
     const std::vector<TSheetRing>& Rings() const { return m_rings; }
     // The section on the card's serial ports in Linux, line by line.
-    const QStringList& PortLines() const { return m_portLines; }
+    const TPortsSection& PortsSection() const { return m_ports; }
 
     // Where the painted parts went, in the painter's coordinates.
     struct TPlaces {
@@ -41,6 +42,7 @@ public:
         std::vector<QList<QRect>> Jumpers; // per option, left to right
         int End = 0;                       // below the table's last line
         QRect Ports;                       // the serial ports' section, below the table
+        int PortLinesShown = 0;            // ports named; a line tells of the rest
     };
     // Paints the sheet on a page whose printable area the painter's origin
     // starts; dpi is the device's resolution.
@@ -63,7 +65,10 @@ private:
     // Paints one row of the table from top; returns its height.
     int PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int number, int top,
                  QList<QRect>& jumpers) const;
-    int PaintPorts(QPainter& painter, const TSheetLayout& layout, int top) const;
+    // Paints the ports' section from top down to the page's printable bottom,
+    // whole lines only; returns its height.
+    int PaintPorts(QPainter& painter, const TSheetLayout& layout, int top, TPlaces& places) const;
+    int PaintShortPorts(QPainter& painter, const TSheetLayout& layout, const QRect& room, TPlaces& places) const;
     static void PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number);
 
     QString m_title;
@@ -71,5 +76,5 @@ private:
     QImage m_board;
     std::vector<TSheetOption> m_options;
     std::vector<TSheetRing> m_rings;
-    QStringList m_portLines;
+    TPortsSection m_ports;
 };

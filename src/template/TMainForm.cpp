@@ -15,45 +15,20 @@
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
 #include "template/FormClasses.h"
+#include "template/MainFormDescription.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMenuBar>
 #include <QScreen>
 
-namespace {
-
-// The icon of every window of the program, in each size that the package
-// installs, so that the desktop picks a sharp one wherever it shows it.
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    return icon;
-}
-
-QByteArray FormDescription() {
-    QFile file(QStringLiteral(":/template/MainForm.xml"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFormError("The form description of the main window is missing.");
-    return file.readAll();
-}
-
-} // namespace
-
 TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
-    QApplication::setWindowIcon(ProgramIcon());
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
 
     RegisterFormClasses();
-    TFormReader::Read(FormDescription(), *this, [this](const QString& name) { return Handler(name); });
+    TFormReader::Read(MainFormDescription(), *this, [this](const QString& name) { return Handler(name); });
     MainMenu1 = Field<TMainMenu>("MainMenu1");
     BoardImage1 = Field<TBoardImage>("BoardImage1");
     ClockPanel = Field<TRadioPanel>("ClockPanel");

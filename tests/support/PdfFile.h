@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -26,6 +27,14 @@ struct TWord {
     QRectF Box;
 };
 QList<TWord> Words(const QString& path);
+
+// An image that the file embeds, as pdfimages lists it: its size in its own
+// pixels and its encoding ("image" for Flate, "jpeg" for DCT, ...).
+struct TImage {
+    QSize Size;
+    QString Encoding;
+};
+QList<TImage> Images(const QString& path);
 
 // The first page rendered at dpi, in 32-bit colour; folder takes the file.
 QImage Rendered(const QString& path, int dpi, const QString& folder);

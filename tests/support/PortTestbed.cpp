@@ -5,7 +5,9 @@
 #include "PortTestbed.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -34,9 +36,17 @@ QString TakeString(gchar* text) {
 }
 
 // What TIOCGSERIAL answers for the port: the settings of a 16550A on an
-// I/O port, with the baud base the port holds.
+// I/O port, with the baud base the port holds; a USB port has neither I/O
+// port nor interrupt.
 serial_struct Reported(const TPortTestbed::TPortState& port) {
     serial_struct settings{};
+    if (port.Kind != TPortTestbed::TDriverKind::Serial8250) {
+        settings.line = port.Line;
+        settings.baud_base = port.BaudBase;
+        settings.close_delay = 50;
+        settings.closing_wait = 3000;
+        return settings;
+    }
     settings.type = PORT_16550A;
     settings.line = port.Line;
     settings.port = 0xe000 + 8 * port.Line;
@@ -97,26 +107,136 @@ void TPortTestbed::RunPreloaded(char** argv) {
     throw std::runtime_error("cannot start the test again under umockdev's preload library");
 }
 
-void TPortTestbed::AddStandardCard() {
-    const QString card = AddPciController(CardSlot, CardVendor, CardDevice, CardDriver);
+TPortTestbed::TPciFunction TPortTestbed::StandardCard() {
+    TPciFunction card;
+    card.Slot = CardSlot;
+    card.Vendor = CardVendor;
+    card.Device = CardDevice;
+    card.Driver = CardDriver;
+    card.VendorName = QStringLiteral("Serial card maker");
+    card.ModelName = QStringLiteral("Two-port serial card");
+    return card;
+}
+
+QString TPortTestbed::AddStandardCard() {
+    TPciFunction standard = StandardCard();
+    standard.Parent = QStringLiteral("/sys/devices");
+    const QString card = AddPciFunction(standard);
     AddPort(4, card);
     AddPort(5, card);
     AddPlatformPort();
+    return card;
+}
+
+QString TPortTestbed::AddCard(TLayout layout) {
+    TPciFunction card = StandardCard();
+    card.Parent = AddPciBridge(RootPortSlot);
+    const QString function = AddPciFunction(card);
+    AddSerialPort(4, function, layout);
+    AddSerialPort(5, function, layout);
+    AddPlatformPort();
+    return function;
+}
+
+QString TPortTestbed::HostBridge() const {
+    // The host bridge's folder is a device without a subsystem, which
+    // umockdev cannot make; a plain folder stands for it, which libudev
+    // passes over on its way up as it passes over "tty".
+    const QString folder = QStringLiteral("/sys/devices/pci0000:00");
+    QDir().mkpath(RootDir() + folder);
+    return folder;
+}
+
+QString TPortTestbed::AddDevice(const QString& subsystem, const QString& name, const QString& parent,
+                                const QStringList& attributes, const QStringList& properties) {
+    std::vector<QByteArray> bytes;
+    const auto list = [&bytes](const QStringList& texts) {
+        std::vector<gchar*> pointers;
+        for (const QString& text : texts) {
+            bytes.push_back(Utf8(text));
+            pointers.push_back(bytes.back().data());
+        }
+        pointers.push_back(nullptr);
+        return pointers;
+    };
+    bytes.reserve(std::size_t(attributes.size() + properties.size()));
+    std::vector<gchar*> attributeList = list(attributes);
+    std::vector<gchar*> propertyList = list(properties);
+    const QString under = parent.isEmpty() ? HostBridge() : parent;
+    // umockdev takes no parent for a device directly under /sys/devices.
+    const QByteArray underBytes = Utf8(under);
+    gchar* path = umockdev_testbed_add_devicev(
+        m_testbed, Utf8(subsystem).constData(), Utf8(name).constData(),
+        under == QLatin1String("/sys/devices") ? nullptr : underBytes.constData(), attributeList.data(),
+        propertyList.data());
+    if (!path)
+        throw std::runtime_error("umockdev could not add the device " + name.toStdString());
+    return TakeString(path);
+}
+
+QString TPortTestbed::AddPciFunction(const TPciFunction& function) {
+    const QString pciId = function.Vendor.mid(2).toUpper() + u':' + function.Device.mid(2).toUpper();
+    QStringList properties{QStringLiteral("PCI_ID"),        pciId,
+                           QStringLiteral("PCI_SLOT_NAME"), function.Slot,
+                           QStringLiteral("PCI_CLASS"),     function.Class.mid(2).toUpper()};
+    if (!function.Driver.isEmpty())
+        properties << QStringLiteral("DRIVER") << function.Driver;
+    if (!function.VendorName.isEmpty())
+        properties << QStringLiteral("ID_VENDOR_FROM_DATABASE") << function.VendorName;
+    if (!function.ModelName.isEmpty())
+        properties << QStringLiteral("ID_MODEL_FROM_DATABASE") << function.ModelName;
+    const QString sysPath = AddDevice(QStringLiteral("pci"), function.Slot, function.Parent,
+                                      {QStringLiteral("vendor"), function.Vendor, QStringLiteral("device"),
+                                       function.Device, QStringLiteral("class"), function.Class},
+                                      properties);
+    if (!function.Driver.isEmpty())
+        umockdev_testbed_set_attribute_link(m_testbed, Utf8(sysPath).constData(), "driver",
+                                            Utf8("/sys/bus/pci/drivers/" + function.Driver).constData());
+    return sysPath;
 }
 
 QString TPortTestbed::AddPciController(const QString& slot, const QString& vendor, const QString& device,
                                        const QString& driver) {
-    const QByteArray pciId = Utf8(vendor.mid(2).toUpper() + u':' + device.mid(2).toUpper());
-    gchar* path = umockdev_testbed_add_device(
-        m_testbed, "pci", Utf8(slot).constData(), nullptr, "vendor", Utf8(vendor).constData(), "device",
-        Utf8(device).constData(), "class", "0x070002", nullptr, "PCI_ID", pciId.constData(), "PCI_SLOT_NAME",
-        Utf8(slot).constData(), "DRIVER", Utf8(driver).constData(), nullptr);
-    if (!path)
-        throw std::runtime_error("umockdev could not add the PCI controller");
-    const QString sysPath = TakeString(path);
-    umockdev_testbed_set_attribute_link(m_testbed, Utf8(sysPath).constData(), "driver",
-                                        Utf8("../../../bus/pci/drivers/" + driver).constData());
-    return sysPath;
+    TPciFunction function;
+    function.Parent = QStringLiteral("/sys/devices");
+    function.Slot = slot;
+    function.Vendor = vendor;
+    function.Device = device;
+    function.Driver = driver;
+    return AddPciFunction(function);
+}
+
+QString TPortTestbed::AddPciBridge(const QString& slot, const QString& parent) {
+    return AddPciFunction({slot, QStringLiteral("0x8086"), QStringLiteral("0xa33c"),
+                           QStringLiteral("pcieport"), QStringLiteral("0x060400"),
+                           QStringLiteral("Intel Corporation"), QStringLiteral("PCI Express Root Port"),
+                           parent});
+}
+
+QString TPortTestbed::AddSerialBaseDevices(const QString& device) {
+    const QString name = QFileInfo(device).fileName();
+    const QString controller = device + u'/' + name + QStringLiteral(":0");
+    int& ports = m_serialBasePorts[device];
+    if (ports == 0)
+        AddDevice(QStringLiteral("serial-base"), name + QStringLiteral(":0"), device, {},
+                  {QStringLiteral("DEVTYPE"), QStringLiteral("ctrl"), QStringLiteral("DRIVER"),
+                   QStringLiteral("ctrl")});
+    const QString port = name + QStringLiteral(":0.%1").arg(ports++);
+    return AddDevice(QStringLiteral("serial-base"), port, controller, {},
+                     {QStringLiteral("DEVTYPE"), QStringLiteral("port"), QStringLiteral("DRIVER"),
+                      QStringLiteral("port")});
+}
+
+void TPortTestbed::AddNode(const QString& node, const QString& description, TPortState state) {
+    GError* error = nullptr;
+    if (!umockdev_testbed_add_from_string(m_testbed, Utf8(description).constData(), &error) ||
+        !umockdev_testbed_attach_ioctl(m_testbed, Utf8(node).constData(), m_handler, &error)) {
+        const std::string message = error ? error->message : "unknown error";
+        g_clear_error(&error);
+        throw std::runtime_error("umockdev could not add the port " + node.toStdString() + ": " + message);
+    }
+    std::lock_guard lock(m_mutex);
+    m_ports[node] = state;
 }
 
 QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, int uartType) {
@@ -139,24 +259,95 @@ QString TPortTestbed::AddPort(int number, const QString& parent, int uartclk, in
                                     .arg(uartclk)
                                     .arg(uartType)
                                     .arg(number);
-    GError* error = nullptr;
-    if (!umockdev_testbed_add_from_string(m_testbed, Utf8(description).constData(), &error) ||
-        !umockdev_testbed_attach_ioctl(m_testbed, Utf8(node).constData(), m_handler, &error)) {
-        const std::string message = error ? error->message : "unknown error";
-        g_clear_error(&error);
-        throw std::runtime_error("umockdev could not add the port " + name.toStdString() + ": " + message);
-    }
-    std::lock_guard lock(m_mutex);
-    m_ports[node] = {sysPath, uartclk / 16, number, 0, 0};
+    AddNode(node, description, {sysPath, uartclk / 16, number, 0, 0, 0, TDriverKind::Serial8250});
     return sysPath;
 }
 
+QString TPortTestbed::AddSerialPort(int number, const QString& device, TLayout layout, int uartclk,
+                                    int uartType) {
+    const QString owner = layout == TLayout::Flat ? device : AddSerialBaseDevices(device);
+    return AddPort(number, owner + QStringLiteral("/tty"), uartclk, uartType);
+}
+
 QString TPortTestbed::AddPlatformPort() {
-    gchar* platform = umockdev_testbed_add_device(m_testbed, "platform", "serial8250", nullptr, nullptr,
-                                                  "DRIVER", "serial8250", nullptr);
-    if (!platform)
-        throw std::runtime_error("umockdev could not add the platform device");
-    return AddPort(0, TakeString(platform));
+    return AddSerialPort(0,
+                         AddPlatformDevice(QStringLiteral("serial8250"), QStringLiteral("serial8250"),
+                                           QStringLiteral("/sys/devices/platform")),
+                         TLayout::Flat);
+}
+
+QString TPortTestbed::AddPlatformDevice(const QString& name, const QString& driver, const QString& parent) {
+    if (parent == QLatin1String("/sys/devices/platform"))
+        QDir().mkpath(RootDir() + parent);
+    return AddDevice(
+        QStringLiteral("platform"), name, parent, {},
+        {QStringLiteral("DRIVER"), driver, QStringLiteral("MODALIAS"), QStringLiteral("platform:") + driver});
+}
+
+QString TPortTestbed::AddUsbController() {
+    const QString controller = AddPciFunction({QStringLiteral("0000:00:14.0"),
+                                               QStringLiteral("0x8086"),
+                                               QStringLiteral("0xa36d"),
+                                               QStringLiteral("xhci_hcd"),
+                                               QStringLiteral("0x0c0330"),
+                                               QStringLiteral("Intel Corporation"),
+                                               QStringLiteral("Cannon Lake PCH USB 3.1 xHCI Host Controller"),
+                                               {}});
+    return AddDevice(QStringLiteral("usb"), QStringLiteral("usb1"), controller,
+                     {QStringLiteral("idVendor"), QStringLiteral("1d6b"), QStringLiteral("idProduct"),
+                      QStringLiteral("0002")},
+                     {QStringLiteral("DEVTYPE"), QStringLiteral("usb_device"), QStringLiteral("DRIVER"),
+                      QStringLiteral("usb")});
+}
+
+QString TPortTestbed::AddUsbInterface(const QString& rootHub, int hubPort, const QString& vendor,
+                                      const QString& product, const QString& driver) {
+    const QString name = QStringLiteral("1-%1").arg(hubPort);
+    const QString device =
+        AddDevice(QStringLiteral("usb"), name, rootHub,
+                  {QStringLiteral("idVendor"), vendor, QStringLiteral("idProduct"), product},
+                  {QStringLiteral("DEVTYPE"), QStringLiteral("usb_device"), QStringLiteral("DRIVER"),
+                   QStringLiteral("usb")});
+    return AddDevice(
+        QStringLiteral("usb"), name + QStringLiteral(":1.0"), device, {},
+        {QStringLiteral("DEVTYPE"), QStringLiteral("usb_interface"), QStringLiteral("DRIVER"), driver});
+}
+
+QString TPortTestbed::AddFtdiAdapter(int number, const QString& rootHub, int hubPort) {
+    const QString interface = AddUsbInterface(rootHub, hubPort, QStringLiteral("0403"),
+                                              QStringLiteral("6001"), QStringLiteral("ftdi_sio"));
+    const QString name = QStringLiteral("ttyUSB%1").arg(number);
+    const QString serialPort = AddDevice(QStringLiteral("usb-serial"), name, interface,
+                                         {QStringLiteral("port_number"), QStringLiteral("0")},
+                                         {QStringLiteral("DRIVER"), QStringLiteral("ftdi_sio")});
+    // usb-serial's numbers: major 188; its tty has none of the serial
+    // core's attributes.
+    const QString sysPath = serialPort + QStringLiteral("/tty/") + name;
+    const QString node = QStringLiteral("/dev/") + name;
+    AddNode(node,
+            QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=188\nE: MINOR=%4\nE: SUBSYSTEM=tty\n"
+                           "A: dev=188:%4\n")
+                .arg(sysPath.mid(4), name, node)
+                .arg(number),
+            // An FT232R's baud base: its 48 MHz clock over 2.
+            {sysPath, 24000000, number, 0, 0, 0, TDriverKind::Ftdi});
+    return sysPath;
+}
+
+QString TPortTestbed::AddCdcModem(int number, const QString& rootHub, int hubPort) {
+    const QString interface = AddUsbInterface(rootHub, hubPort, QStringLiteral("2341"),
+                                              QStringLiteral("0043"), QStringLiteral("cdc_acm"));
+    const QString name = QStringLiteral("ttyACM%1").arg(number);
+    const QString sysPath = interface + QStringLiteral("/tty/") + name;
+    const QString node = QStringLiteral("/dev/") + name;
+    AddNode(node,
+            QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=166\nE: MINOR=%4\nE: SUBSYSTEM=tty\n"
+                           "A: dev=166:%4\n")
+                .arg(sysPath.mid(4), name, node)
+                .arg(number),
+            // cdc-acm reports the line's rate, 9600 until a program sets another.
+            {sysPath, 9600, number, 0, 0, 0, TDriverKind::CdcAcm});
+    return sysPath;
 }
 
 void TPortTestbed::RemovePort(int number) {
@@ -170,16 +361,43 @@ void TPortTestbed::RemovePort(int number) {
     m_ports.erase(port);
 }
 
-int TPortTestbed::BaudBase(int number) const {
+void TPortTestbed::RemoveDevice(const QString& sysPath) {
     std::lock_guard lock(m_mutex);
-    const auto port = m_ports.find(Node(number));
+    for (auto port = m_ports.begin(); port != m_ports.end();) {
+        if (port->second.SysPath.startsWith(sysPath + u'/')) {
+            umockdev_testbed_detach_ioctl(m_testbed, Utf8(port->first).constData(), nullptr);
+            umockdev_testbed_remove_device(m_testbed, Utf8(port->second.SysPath).constData());
+            port = m_ports.erase(port);
+        } else {
+            ++port;
+        }
+    }
+    umockdev_testbed_remove_device(m_testbed, Utf8(sysPath).constData());
+}
+
+int TPortTestbed::BaudBase(int number) const {
+    return BaudBase(Node(number));
+}
+
+int TPortTestbed::BaudBase(const QString& node) const {
+    std::lock_guard lock(m_mutex);
+    const auto port = m_ports.find(node);
     return port == m_ports.end() ? -1 : port->second.BaudBase;
 }
 
 int TPortTestbed::SetRequests(int number) const {
+    return SetRequests(Node(number));
+}
+
+int TPortTestbed::SetRequests(const QString& node) const {
     std::lock_guard lock(m_mutex);
-    const auto port = m_ports.find(Node(number));
+    const auto port = m_ports.find(node);
     return port == m_ports.end() ? -1 : port->second.SetRequests;
+}
+
+QStringList TPortTestbed::NodesAsked() const {
+    std::lock_guard lock(m_mutex);
+    return m_nodesAsked;
 }
 
 int TPortTestbed::SetsChangingMore(int number) const {
@@ -212,6 +430,8 @@ bool TPortTestbed::HandleIoctl(void* clientPointer) {
     const gulong request = umockdev_ioctl_client_get_request(client);
     const QString node = QString::fromUtf8(umockdev_ioctl_client_get_devnode(client));
     std::lock_guard lock(m_mutex);
+    if (!m_nodesAsked.contains(node))
+        m_nodesAsked << node;
     const auto found = m_ports.find(node);
     if (found == m_ports.end()) {
         umockdev_ioctl_client_complete(client, -1, ENODEV);
@@ -240,6 +460,14 @@ bool TPortTestbed::HandleIoctl(void* clientPointer) {
         umockdev_ioctl_client_complete(client, 0, 0);
     } else if (port.RefuseError != 0) {
         umockdev_ioctl_client_complete(client, -1, port.RefuseError);
+    } else if (port.Kind == TDriverKind::Ftdi && settings->baud_base != port.BaudBase) {
+        // ftdi_sio's baud base is its chip's clock: it takes no other.
+        ++port.SetRequests;
+        umockdev_ioctl_client_complete(client, -1, EINVAL);
+    } else if (port.Kind == TDriverKind::CdcAcm) {
+        // cdc-acm takes the closing delays and leaves its line rate.
+        ++port.SetRequests;
+        umockdev_ioctl_client_complete(client, 0, 0);
     } else {
         ++port.SetRequests;
         if (!SameButBaudBase(*settings, Reported(port)))

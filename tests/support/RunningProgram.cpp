@@ -36,7 +36,7 @@ int Scaled(int timeoutMs) {
 
 } // namespace
 
-TRunningProgram::TRunningProgram(const QString& program) {
+TRunningProgram::TRunningProgram(const QString& program, const QStringList& settings) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Qt wants a private runtime directory and warns without one.
@@ -48,6 +48,8 @@ TRunningProgram::TRunningProgram(const QString& program) {
     // A home of its own: whatever a session saves stays out of the user's.
     if (m_home.isValid())
         environment.insert(QStringLiteral("HOME"), m_home.path());
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     m_process.setProcessEnvironment(environment);
     // SETTINGS_TEST_LAUNCHER, a command line, runs the program under a checker.
     QStringList command = QProcess::splitCommand(qEnvironmentVariable("SETTINGS_TEST_LAUNCHER"));

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -15,7 +16,8 @@
 // every wait) let a checker run the same sessions.
 class TRunningProgram {
 public:
-    explicit TRunningProgram(const QString& program);
+    // environment: NAME=VALUE settings over the test's own environment.
+    explicit TRunningProgram(const QString& program, const QStringList& environment = {});
     ~TRunningProgram();
     TRunningProgram(const TRunningProgram&) = delete;
     TRunningProgram& operator=(const TRunningProgram&) = delete;
