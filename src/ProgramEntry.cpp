@@ -10,6 +10,7 @@
 #include "ports/PortsCommandLine.h"
 #include "ports/PortsCommands.h"
 #include "ports/TCardChoice.h"
+#include "porttest/PortTestCommandLine.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
 #include "template/ProgramIcon.h"
@@ -56,6 +57,9 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
                                           commandLine.SheetSettings()));
     if (commandLine.Action() == TCommandLine::TAction::ListPorts)
         return Exit(PortsCommandLine::Run(argc, argv, commandLine.Program(), commandLine.SheetSettings()));
+    if (commandLine.Action() == TCommandLine::TAction::TestPort)
+        return Exit(PortTestCommandLine::Run(commandLine.Program(), commandLine.TestPortDevice(),
+                                             commandLine.Plug()));
     if (commandLine.Action() != TCommandLine::TAction::Run)
         return Exit(commandLine.Answer());
     const TDisplayEnvironment environment = DisplayEnvironment(commandLine);

@@ -39,7 +39,7 @@ constexpr TQtOption QtOptions[] = {
 
 // Whether the option of this name takes the next argument as its value.
 bool TakesValue(const QByteArray& name) {
-    if (name == "sheet" || name == "set" || name == "card")
+    if (name == "sheet" || name == "set" || name == "card" || name == "test-port")
         return true;
     for (const TQtOption& qtOption : QtOptions)
         if (name == qtOption.Name)
@@ -81,7 +81,16 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
       m_card(QStringLiteral("card"),
              QStringLiteral("Take the PCI device at <SLOT> (as --ports lists it, e.g. 0000:03:00.0) for the "
                             "card, for --ports, --sheet and the Serial Ports window."),
-             QStringLiteral("SLOT")) {
+             QStringLiteral("SLOT")),
+      m_testPort(QStringLiteral("test-port"),
+                 QStringLiteral("Test the serial port <DEVICE> through the UART's own loopback: send a "
+                                "pattern at each standard rate up to Linux's baud base, print one line per "
+                                "rate and what the times tell of the card's clock, and exit; needs no "
+                                "display. Exit codes: 0 passed, 3 the clock differs from Linux's baud base, "
+                                "6 failed, 7 port busy or not allowed, 8 clock not measurable."),
+                 QStringLiteral("DEVICE")),
+      m_plug(QStringLiteral("plug"),
+             QStringLiteral("With --test-port: test through a loopback plug on the connector instead.")) {
     // Qt's options are single words behind one dash, as in -platform xcb.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setApplicationDescription(
@@ -93,6 +102,8 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
     m_parser.addOption(m_set);
     m_parser.addOption(m_ports);
     m_parser.addOption(m_card);
+    m_parser.addOption(m_testPort);
+    m_parser.addOption(m_plug);
     AddQtOptions();
     m_action = Decide(arguments);
 }
@@ -211,6 +222,23 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     }
     if (m_parser.isSet(m_sheet) && m_parser.isSet(m_ports)) {
         m_text = UsageError(QStringLiteral("--ports and --sheet cannot be given together."));
+        return TAction::Fail;
+    }
+    if (m_parser.isSet(m_testPort)) {
+        if (m_parser.isSet(m_sheet) || m_parser.isSet(m_ports) || m_parser.isSet(m_set) ||
+            m_parser.isSet(m_card)) {
+            m_text = UsageError(
+                QStringLiteral("--test-port cannot be given with --sheet, --ports, --set or --card."));
+            return TAction::Fail;
+        }
+        if (m_parser.values(m_testPort).size() > 1) {
+            m_text = UsageError(QStringLiteral("--test-port may be given only once."));
+            return TAction::Fail;
+        }
+        return TAction::TestPort;
+    }
+    if (m_parser.isSet(m_plug)) {
+        m_text = UsageError(QStringLiteral("--plug needs --test-port DEVICE."));
         return TAction::Fail;
     }
     if (m_parser.values(m_card).size() > 1) {

@@ -22,6 +22,7 @@ public:
         Fail,        // print Text() on standard error, exit with ExitCode()
         WriteSheet,  // write the settings sheet to SheetPath() with SheetSettings(), no window
         ListPorts,   // print the card's serial ports, checked against SheetSettings() when given
+        TestPort,    // the loopback test of TestPortDevice(), through a plug where Plug()
     };
 
     // arguments[0] is the program as it was started; its file name names the
@@ -46,6 +47,9 @@ public:
     QStringList SheetSettings() const { return m_parser.values(m_set); }
     // The PCI slot that --card names as the card's; empty when not given.
     QString CardSlot() const { return m_parser.value(m_card).toLower(); }
+    // The serial port that --test-port names, and whether --plug was given.
+    QString TestPortDevice() const { return m_parser.value(m_testPort); }
+    bool Plug() const { return m_parser.isSet(m_plug); }
     // Qt's platform as chosen with -platform; empty when not chosen there.
     QString QtPlatform() const { return m_parser.value(QStringLiteral("platform")); }
 
@@ -78,6 +82,8 @@ private:
     const QCommandLineOption m_set;
     const QCommandLineOption m_ports;
     const QCommandLineOption m_card;
+    const QCommandLineOption m_testPort;
+    const QCommandLineOption m_plug;
     TExitCode m_failCode = TExitCode::UsageError;
     TAction m_action = TAction::Run;
     QString m_text;

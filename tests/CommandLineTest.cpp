@@ -128,8 +128,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("--card=0000:03:00.0"), QStringLiteral("--card=0000:04:00.0"),
                     QStringLiteral("--ports")},
                    TAction::Fail,
+                   TExitCode::UsageError},
+        // The loopback test of a serial port.
+        TParseCase{"TestPort", {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4")}, TAction::TestPort,
+                   TExitCode::Success},
+        TParseCase{"TestPortThroughAPlug",
+                   {QStringLiteral("--plug"), QStringLiteral("--test-port=/dev/ttyS4")},
+                   TAction::TestPort,
+                   TExitCode::Success},
+        TParseCase{"TestPortWithoutADevice", {QStringLiteral("--test-port")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"PlugAlone", {QStringLiteral("--plug")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{"TestPortTwice",
+                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4"), QStringLiteral("--test-port"),
+                    QStringLiteral("/dev/ttyS5")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"TestPortAndPorts",
+                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4"), QStringLiteral("--ports")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"TestPortWithSettings",
+                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4"), QStringLiteral("--set"),
+                    QStringLiteral("Clock Rate=4X")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"TestPortWithACard",
+                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4"), QStringLiteral("--card"),
+                    QStringLiteral("0000:03:00.0")},
+                   TAction::Fail,
                    TExitCode::UsageError}),
     [](const ::testing::TestParamInfo<TParseCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTextTest, TestPortGivesItsDeviceAndThePlug) {
+    const TCommandLine commandLine({QStringLiteral("Settings"), QStringLiteral("--test-port"),
+                                    QStringLiteral("/dev/serial/by-id/usb-x"), QStringLiteral("--plug")});
+    EXPECT_EQ(commandLine.TestPortDevice(), QStringLiteral("/dev/serial/by-id/usb-x"));
+    EXPECT_TRUE(commandLine.Plug());
+    EXPECT_FALSE(TCommandLine({QStringLiteral("Settings"), QStringLiteral("--test-port=/dev/ttyS0")}).Plug());
+}
 
 TEST(CommandLineTextTest, SheetGivesItsFileAndEverySettingInOrder) {
     const TCommandLine commandLine({QStringLiteral("Settings"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"),

@@ -9,6 +9,7 @@
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "ports/SetserialBoot.h"
+#include "porttest/TPortTestForm.h"
 #include "sheet/SheetOptions.h"
 
 #include <QClipboard>
@@ -107,7 +108,8 @@ void TPortsForm::BuildControls() {
     setTabOrder(ApplyButton, KeepButton);
     setTabOrder(KeepButton, ForgetButton);
     setTabOrder(ForgetButton, CopyButton);
-    setTabOrder(CopyButton, CloseButton);
+    setTabOrder(CopyButton, TestButton);
+    setTabOrder(TestButton, CloseButton);
 }
 
 void TPortsForm::BuildButtons(QVBoxLayout* layout) {
@@ -137,6 +139,12 @@ void TPortsForm::BuildButtons(QVBoxLayout* layout) {
     CopyButton->setAccessibleDescription(
         QStringLiteral("Copies the table and the commands that set the baud base."));
     CopyButton->OnClick = [this](TComponent*) { Copy(); };
+    TestButton = button("TestButton", QStringLiteral("&Test..."));
+    TestButton->setAccessibleDescription(
+        QStringLiteral("Tests the selected port with a loopback and measures the card's clock."));
+    TestButton->OnClick = [this](TComponent*) { TestSelected(); };
+    // The port the table's cursor stands on is the one tested.
+    connect(PortTable, &QTableWidget::currentCellChanged, this, [this] { Guarded([this] { UpdateButtons(); }); });
     CloseButton = button("CloseButton", QStringLiteral("Close"));
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TComponent*) { close(); };
@@ -375,6 +383,8 @@ void TPortsForm::UpdateButtons() {
     ForgetButton->setEnabled(TBaudBaseLauncher::Current() && !Applying() &&
                              (m_choice.Certain() || !m_choice.ChosenSlot().isEmpty()));
     CopyButton->setEnabled(!m_ports.empty());
+    const int row = PortTable->currentRow();
+    TestButton->setEnabled(row >= 0 && row < int(m_ports.size()) && m_ports[std::size_t(row)].HasUart());
 }
 
 void TPortsForm::Apply(TBaudBaseApplier::TMode mode) {
@@ -435,4 +445,31 @@ void TPortsForm::Copy() {
     if (needed && m_choice.Certain() && !SettablePorts().empty())
         text += QStringLiteral("\n\n") + PortCommands::ByHand(SettablePorts(), *needed);
     QGuiApplication::clipboard()->setText(text + u'\n');
+}
+
+void TPortsForm::TestSelected() {
+    const int row = PortTable->currentRow();
+    if (row < 0 || row >= int(m_ports.size()))
+        return;
+    auto* host = qobject_cast<TForm*>(parentWidget());
+    QWidget* owner = host ? static_cast<QWidget*>(host) : this;
+    // One window per port: a second test of the same port could not open it.
+    for (auto* open : owner->findChildren<TPortTestForm*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->Device() == m_ports[std::size_t(row)].Device) {
+            open->Show();
+            open->activateWindow();
+            return;
+        }
+    const auto* protocolBox = host ? host->findChild<TComboBox*>(QStringLiteral("ProtocolBox")) : nullptr;
+    const QString protocol = protocolBox && !SheetOptions::NamesNoItem(*protocolBox)
+                                 ? protocolBox->itemText(SheetOptions::ChosenItem(*protocolBox))
+                                 : QString();
+    const QString clock = SheetOptions::NamesNoItem(*m_clockBox)
+                              ? QString()
+                              : m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox));
+    auto* window =
+        new TPortTestForm(host ? host : this, m_ports[std::size_t(row)], NeededBaudBase(), clock, protocol);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Show();
+    window->activateWindow();
 }

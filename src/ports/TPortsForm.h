@@ -68,6 +68,7 @@ public:
     TButton* KeepButton = nullptr;
     TButton* ForgetButton = nullptr;
     TButton* CopyButton = nullptr;
+    TButton* TestButton = nullptr;
     TButton* CloseButton = nullptr;
 
 protected:
@@ -93,6 +94,8 @@ private:
     void Applied(const QString& failedDevice, const QString& reason);
     void Forgotten(const QString& failedSlot, const QString& reason);
     void Copy();
+    // Opens the loopback test of the port selected in the table.
+    void TestSelected();
 
     // The host PlaceOver() placed the window over, until the window
     // manager's frame is known and the place is measured with it.
