@@ -74,17 +74,25 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     ProgramOnScreen::ParkPointer();
     TRunningProgram program(QStringLiteral(SETTINGS_BINARY));
     const QString help = program.WaitForWindow(HelpTitle);
-    RealDisplay::CloseWindow(help);
     // File, Serial Ports..., then Test... on the port the table starts at.
+    // The help window closed, the main window is the active one once the
+    // screen reader has heard it so; a request to activate it meanwhile
+    // could come after the menu opens, and the window manager's answer
+    // would take the keyboard from the menu.
     int from = s_reader->Mark();
+    RealDisplay::CloseWindow(help);
     const QString main = program.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::Tool(QStringLiteral("xdotool"),
-                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
-    // The Alt key held as a hand holds it, until the menu's first item is heard.
+    ASSERT_GE(Heard(QStringLiteral("^Setup frame"), from), 0) << Transcript(from).toStdString();
+    // The Alt key held as a hand holds it: the screen reader has heard it
+    // go down before the letter, and the menu's first item before it comes up.
+    from = s_reader->Mark();
     RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt")});
-    Keys({QStringLiteral("f")});
-    const int first = Heard(QStringLiteral("^Save Settings Sheet"), from);
+    const int alt = Heard(QStringLiteral("alt"), from);
+    if (alt >= 0)
+        Keys({QStringLiteral("f")});
+    const int first = alt >= 0 ? Heard(QStringLiteral("^Save Settings Sheet"), from) : -1;
     RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt")});
+    ASSERT_GE(alt, 0) << Transcript(from).toStdString();
     ASSERT_GE(first, 0) << Transcript(from).toStdString();
     // The menu is heard before it has the keyboard: each Down is pressed
     // until the item it moves to is heard.
@@ -127,7 +135,11 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     RealDisplay::CloseWindow(test);
     RealDisplay::CloseWindow(ports);
     RealDisplay::CloseWindow(main);
-    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+    try {
+        EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();
+    } catch (const std::exception& error) {
+        FAIL() << error.what() << ": " << program.ErrorOutput().constData();
+    }
 }
 
 } // namespace
