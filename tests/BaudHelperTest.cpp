@@ -1040,21 +1040,30 @@ TUdevTest UdevTest(const QString& sysPath) {
 constexpr int UdevTestSkipped = 77;
 
 // The programs that udevadm test says the rules run for the device: one
-// "run: '...'" line each (systemd 252, Debian 12), or the indented lines
-// below "Run programs:" (from systemd 256).
+// "run: '...'" line each (systemd 252, Debian 12), the indented lines below
+// "Run programs:" (systemd 256), or the "  RUN{program} : ..." lines below
+// "Queued commands:" (systemd 257, Debian 13), where built-in commands are
+// listed apart as RUN{builtin}.
 QStringList RunPrograms(const QString& output) {
     QStringList programs;
     static const QRegularExpression run(QStringLiteral("^run: '(.*)'$"));
-    bool inRunPrograms = false;
+    static const QRegularExpression queuedProgram(QStringLiteral("^  RUN\\{program\\} : (.*)$"));
+    enum class TSection { Other, RunPrograms, QueuedCommands } section = TSection::Other;
     for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const bool indented = line.startsWith(QLatin1String("  "));
         if (const QRegularExpressionMatch match = run.match(line); match.hasMatch())
             programs << match.captured(1);
         else if (line == QLatin1String("Run programs:"))
-            inRunPrograms = true;
-        else if (inRunPrograms && line.startsWith(QLatin1String("  ")))
+            section = TSection::RunPrograms;
+        else if (line == QLatin1String("Queued commands:"))
+            section = TSection::QueuedCommands;
+        else if (section == TSection::RunPrograms && indented)
             programs << line.trimmed();
-        else
-            inRunPrograms = false;
+        else if (section == TSection::QueuedCommands && indented) {
+            if (const QRegularExpressionMatch queued = queuedProgram.match(line); queued.hasMatch())
+                programs << queued.captured(1);
+        } else
+            section = TSection::Other;
     }
     return programs;
 }

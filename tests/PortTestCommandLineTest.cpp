@@ -4,7 +4,9 @@
 #include "LoopbackTestbed.h"
 #include "porttest/TLoopbackRun.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -29,6 +32,56 @@ struct TRun {
     QString Errors;
 };
 
+// The program and the leak suppressions it reads, copied to a folder that
+// every user may reach: the build tree may lie where only its owner may go
+// (such as root's home, mode 0700), and another user could start neither.
+class TProgramForEveryone {
+public:
+    TProgramForEveryone() {
+        if (!m_folder.isValid() || !QFile::setPermissions(m_folder.path(), Readable | Searchable))
+            throw std::runtime_error("no folder for the program's copy");
+        m_program = CopyReadable(QStringLiteral(SETTINGS_BINARY), Readable | Searchable);
+    }
+
+    const QString& Program() const { return m_program; }
+
+    // The sanitizers' settings with each file they name (the leak
+    // suppressions) replaced by a copy that the other user may read.
+    QString Options(const QString& options) {
+        QStringList settings = options.split(u':', Qt::SkipEmptyParts);
+        for (QString& setting : settings) {
+            const qsizetype equals = setting.indexOf(u'=');
+            const QString value = setting.mid(equals + 1);
+            if (equals > 0 && value.startsWith(u'/') && QFileInfo(value).isFile())
+                setting = setting.left(equals + 1) + CopyReadable(value, Readable);
+        }
+        return settings.join(u':');
+    }
+
+private:
+    static constexpr QFileDevice::Permissions Readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                         QFileDevice::ReadOther | QFileDevice::WriteOwner;
+    static constexpr QFileDevice::Permissions Searchable =
+        QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+    QString CopyReadable(const QString& file, QFileDevice::Permissions permissions) {
+        const QString copy = QDir(m_folder.path()).filePath(QFileInfo(file).fileName());
+        if (QFileInfo::exists(copy))
+            return copy;
+        if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, permissions))
+            throw std::runtime_error("cannot copy " + file.toStdString() + " for another user");
+        return copy;
+    }
+
+    QTemporaryDir m_folder{QDir::tempPath() + QStringLiteral("/program-for-everyone-XXXXXX")};
+    QString m_program;
+};
+
+TProgramForEveryone& ProgramForEveryone() {
+    static TProgramForEveryone program;
+    return program;
+}
+
 TRun RunProgram(const QStringList& arguments, const QProcessEnvironment& extra = {}, bool asNobody = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -36,8 +89,14 @@ TRun RunProgram(const QStringList& arguments, const QProcessEnvironment& extra =
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
     // Another user cannot reach the testbed's folder: such a run sees the machine.
-    if (asNobody)
+    if (asNobody) {
         environment.remove(QStringLiteral("LD_PRELOAD"));
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            const QString variable = QString::fromLatin1(name);
+            if (environment.contains(variable))
+                environment.insert(variable, ProgramForEveryone().Options(environment.value(variable)));
+        }
+    }
     QProcess program;
     program.setProcessEnvironment(environment);
     if (asNobody)
@@ -46,7 +105,7 @@ TRun RunProgram(const QStringList& arguments, const QProcessEnvironment& extra =
             if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(99);
         });
-    program.start(QStringLiteral(SETTINGS_BINARY), arguments);
+    program.start(asNobody ? ProgramForEveryone().Program() : QStringLiteral(SETTINGS_BINARY), arguments);
     TRun run;
     if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
         return run;
