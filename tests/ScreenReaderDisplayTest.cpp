@@ -57,6 +57,8 @@ protected:
     }
 
     void TearDown() override {
+        if (!m_program)
+            return;
         RealDisplay::CloseWindow(m_program->WaitForWindow(QStringLiteral("Setup")));
         EXPECT_EQ(m_program->WaitForExit(), 0) << m_program->ErrorOutput().constData();
     }
