@@ -8,11 +8,12 @@ runs "orca --debug-file DEBUG-FILE ORCA-ARGUMENTS..." in this process. Orca
 opens its debug file with the default block buffering, which would hold back
 the last lines a test waits for.
 
-This Orca also sees no other Orca: Orca looks for other processes named orca
-of the same user on the whole machine and refuses to start beside them, or
-with --replace kills them, although each test's Orca has a display and a
-session bus of its own. Suites run at the same time on one machine (another
-checkout, another release's root) would otherwise end each other's Orca.
+This Orca also sees no other Orca and is not seen by them: Orca looks for
+other processes named orca of the same user on the whole machine and refuses
+to start beside them, or with --replace kills them, although each test's Orca
+has a display and a session bus of its own. Suites run at the same time on
+one machine (another checkout, another release's root) would otherwise end
+each other's Orca, so this one keeps the interpreter's process name.
 """
 
 import builtins
@@ -40,6 +41,7 @@ def main(argv):
     # The functions' own globals, not the copy that run_path returns.
     launcher_globals = launcher["main"].__globals__
     launcher_globals["otherOrcas"] = lambda: []
+    launcher_globals["setProcessName"] = lambda name: None
     sys.exit(launcher_globals["main"]())
 
 
