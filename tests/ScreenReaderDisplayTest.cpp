@@ -56,9 +56,16 @@ protected:
         m_help = m_program->WaitForWindow(HelpTitle);
     }
 
+    // The help window is modal over the main window: while it is open, the
+    // window manager or Qt may hand the main window's activation to it, and
+    // Alt+F4 would close only the help window. Escape closes it first.
     void TearDown() override {
         if (!m_program)
             return;
+        if (RealDisplay::Viewable(m_help)) {
+            RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
+            m_program->WaitForWindow(Protocol);
+        }
         RealDisplay::CloseWindow(m_program->WaitForWindow(QStringLiteral("Setup")));
         EXPECT_EQ(m_program->WaitForExit(), 0) << m_program->ErrorOutput().constData();
     }
