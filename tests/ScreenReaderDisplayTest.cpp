@@ -174,8 +174,7 @@ TEST_F(ScreenReaderDisplay, KeyboardChangesAreHeardWithTheNewJumperPositions) {
         SCOPED_TRACE(step.Key);
         const int from = m_reader->Mark();
         Xdotool({QStringLiteral("key"), QString::fromLatin1(step.Key)});
-        // Orca 48 may read the whole box again, its new setting at the end.
-        const int setting = Heard(QStringLiteral("(^| editable combo box )") + Quoted(step.Setting), from);
+        const int setting = Heard(QStringLiteral("^") + Quoted(step.Setting), from);
         const int jumpers = Heard(QStringLiteral("^") + Quoted(step.Jumpers), from);
         ASSERT_GE(setting, 0) << Transcript(from).toStdString();
         ASSERT_GT(jumpers, setting) << Transcript(from).toStdString();
