@@ -41,32 +41,44 @@ protected:
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         RealDisplay::Tool(QStringLiteral("/usr/bin/python3"),
                           {QStringLiteral(ATSPI_PROBE), QStringLiteral("start")}, 60000);
-        s_reader = std::make_unique<TScreenReader>(QStringLiteral(ORCA_LAUNCHER));
     }
 
-    static void TearDownTestSuite() { s_reader.reset(); }
-
+    // Each case has a screen reader of its own, started before the program:
+    // a screen reader that has heard one program end may take the next
+    // program's application object for the ended one (Orca 48 remembers dead
+    // objects by a hash that a new object can reuse) and then ignore all of
+    // that program's events.
     void SetUp() override {
         ProgramOnScreen::ParkPointer();
-        m_start = s_reader->Mark();
+        m_reader = std::make_unique<TScreenReader>(QStringLiteral(ORCA_LAUNCHER));
+        m_start = m_reader->Mark();
         m_program = std::make_unique<TRunningProgram>(QStringLiteral(SETTINGS_BINARY));
         m_help = m_program->WaitForWindow(HelpTitle);
     }
 
+    // The help window is modal over the main window: while it is open, the
+    // window manager or Qt may hand the main window's activation to it, and
+    // Alt+F4 would close only the help window. Escape closes it first.
     void TearDown() override {
+        if (!m_program)
+            return;
+        if (RealDisplay::Viewable(m_help)) {
+            RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
+            m_program->WaitForWindow(Protocol);
+        }
         RealDisplay::CloseWindow(m_program->WaitForWindow(QStringLiteral("Setup")));
         EXPECT_EQ(m_program->WaitForExit(), 0) << m_program->ErrorOutput().constData();
     }
 
     // Waits for an utterance that matches pattern, said after from; returns
     // its index, or -1 when none comes.
-    int Heard(const QString& pattern, int from) const { return s_reader->WaitFor(Said(pattern), from); }
+    int Heard(const QString& pattern, int from) const { return m_reader->WaitFor(Said(pattern), from); }
 
-    QString Transcript(int from) const { return s_reader->SaidSince(from).join(QStringLiteral(" | ")); }
+    QString Transcript(int from) const { return m_reader->SaidSince(from).join(QStringLiteral(" | ")); }
 
     int CountSince(const QString& pattern, int from) const {
         int count = 0;
-        for (const QString& utterance : s_reader->SaidSince(from))
+        for (const QString& utterance : m_reader->SaidSince(from))
             count += Said(pattern).match(utterance).hasMatch() ? 1 : 0;
         return count;
     }
@@ -78,7 +90,7 @@ protected:
     // Start in the help window: the walk opens the protocol option's popup,
     // whose box the screen reader has read once its jumpers are heard.
     QString StartTheWalk() {
-        const int from = s_reader->Mark();
+        const int from = m_reader->Mark();
         RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
         const QString popup = m_program->WaitForWindow(Protocol);
         EXPECT_GE(Heard(Quoted(Rs485Jumpers), from), 0) << Transcript(from).toStdString();
@@ -90,11 +102,11 @@ protected:
     void CloseThePopupWithDone() {
         for (const QString& stop :
              {QStringLiteral("^Explanation read only text"), QStringLiteral("^Done ") + PushButton}) {
-            const int from = s_reader->Mark();
+            const int from = m_reader->Mark();
             Xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")});
             ASSERT_GE(Heard(stop, from), 0) << Transcript(from).toStdString();
         }
-        const int from = s_reader->Mark();
+        const int from = m_reader->Mark();
         Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         ASSERT_GE(Heard(QStringLiteral("^Setup frame"), from), 0) << Transcript(from).toStdString();
     }
@@ -104,7 +116,7 @@ protected:
     // letter, and the menu's first item before it comes up. Returns the
     // index of the first item's utterance.
     int OpenMenu(const QString& letter, const QString& firstItem) {
-        const int from = s_reader->Mark();
+        const int from = m_reader->Mark();
         Xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
         EXPECT_GE(Heard(QStringLiteral("alt"), from), 0) << Transcript(from).toStdString();
         Xdotool({QStringLiteral("key"), letter});
@@ -114,18 +126,16 @@ protected:
         return first;
     }
 
-    static std::unique_ptr<TScreenReader> s_reader;
+    std::unique_ptr<TScreenReader> m_reader;
     std::unique_ptr<TRunningProgram> m_program;
     QString m_help;
     int m_start = 0;
 };
 
-std::unique_ptr<TScreenReader> ScreenReaderDisplay::s_reader;
-
 TEST_F(ScreenReaderDisplay, HelpWindowIsReadWithItsTextBeforeTheStartButton) {
     const int title = Heard(QStringLiteral("^") + Quoted(HelpTitle) + QStringLiteral(" dialog"), m_start);
     ASSERT_GE(title, 0) << Transcript(m_start).toStdString();
-    const QString read = s_reader->Said()[title];
+    const QString read = m_reader->Said()[title];
     EXPECT_TRUE(read.contains(QStringLiteral("This program will help you configure the option jumpers")))
         << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Yellow circles provide information"))) << read.toStdString();
@@ -134,7 +144,7 @@ TEST_F(ScreenReaderDisplay, HelpWindowIsReadWithItsTextBeforeTheStartButton) {
 }
 
 TEST_F(ScreenReaderDisplay, StartReadsTheOptionItsNamedBoxTheSettingAndTheJumperPositions) {
-    const int from = s_reader->Mark();
+    const int from = m_reader->Mark();
     RealDisplay::PressKeys(m_help, {QStringLiteral("Escape")});
     // The window's own title comes first when the screen reader hears of
     // its activation before the focus; the box is named by the option anyway.
@@ -162,7 +172,7 @@ TEST_F(ScreenReaderDisplay, KeyboardChangesAreHeardWithTheNewJumperPositions) {
                            {"Up", QStringLiteral("RS-485"), Rs485Jumpers}};
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Key);
-        const int from = s_reader->Mark();
+        const int from = m_reader->Mark();
         Xdotool({QStringLiteral("key"), QString::fromLatin1(step.Key)});
         const int setting = Heard(QStringLiteral("^") + Quoted(step.Setting), from);
         const int jumpers = Heard(QStringLiteral("^") + Quoted(step.Jumpers), from);
@@ -176,13 +186,13 @@ TEST_F(ScreenReaderDisplay, KeyboardChangesAreHeardWithTheNewJumperPositions) {
 // back chooses the item again, with its jumpers.
 TEST_F(ScreenReaderDisplay, TypedTextThatNamesNoItemIsHeardAsNoSetting) {
     StartTheWalk();
-    int from = s_reader->Mark();
+    int from = m_reader->Mark();
     Xdotool({QStringLiteral("key"), QStringLiteral("Down")});
     ASSERT_GE(Heard(QStringLiteral("^") + Quoted(Rs422Jumpers), from), 0) << Transcript(from).toStdString();
-    from = s_reader->Mark();
+    from = m_reader->Mark();
     Xdotool({QStringLiteral("type"), QStringLiteral("x")});
     EXPECT_GE(Heard(QStringLiteral("^No setting chosen"), from), 0) << Transcript(from).toStdString();
-    from = s_reader->Mark();
+    from = m_reader->Mark();
     Xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")});
     EXPECT_GE(Heard(QStringLiteral("^") + Quoted(Rs422Jumpers), from), 0) << Transcript(from).toStdString();
 }
@@ -197,7 +207,7 @@ TEST_F(ScreenReaderDisplay, SettingsMenuItemsAreHeardWithTheirCheckedState) {
     const QString next[] = {QStringLiteral("Output Termination"), QStringLiteral("Input Termination")};
     for (const QString& item : next) {
         SCOPED_TRACE(item.toStdString());
-        const int from = s_reader->Mark();
+        const int from = m_reader->Mark();
         Xdotool({QStringLiteral("key"), QStringLiteral("Down")});
         const int name = Heard(QStringLiteral("^") + Quoted(item), from);
         ASSERT_GE(name, 0) << Transcript(from).toStdString();
@@ -210,7 +220,7 @@ TEST_F(ScreenReaderDisplay, SupportWindowIsReadWithItsTextBeforeTheCloseButton) 
     StartTheWalk();
     ASSERT_NO_FATAL_FAILURE(CloseThePopupWithDone());
     ASSERT_GE(OpenMenu(QStringLiteral("h"), QStringLiteral("How to use this program")), 0);
-    const int from = s_reader->Mark();
+    const int from = m_reader->Mark();
     Xdotool({QStringLiteral("key"), QStringLiteral("t")});
     const int window = Heard(
         QStringLiteral("^Technical Support dialog There are several ways to get technical support"), from);
@@ -225,14 +235,14 @@ TEST_F(ScreenReaderDisplay, ExplanationIsATabStopAndSayAllReadsItsFirstSentence)
                              Quoted(QStringLiteral("Next: Output Termination ")) + PushButton,
                              QStringLiteral("Done ") + PushButton,
                              QStringLiteral("Explanation read only text")};
-    int from = s_reader->Mark();
+    int from = m_reader->Mark();
     for (const QString& stop : stops) {
         Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
         const int heard = Heard(QStringLiteral("^") + stop, from);
         ASSERT_GE(heard, 0) << stop.toStdString() << ": " << Transcript(from).toStdString();
         from = heard + 1;
     }
-    from = s_reader->Mark();
+    from = m_reader->Mark();
     // Orca's say-all key of its desktop layout.
     Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
     EXPECT_GE(

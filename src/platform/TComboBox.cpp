@@ -6,7 +6,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QVersionNumber>
 #include <utility>
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
@@ -172,6 +174,11 @@ void TComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
 }
 
+bool TComboBox::BridgeReportsDescriptionsOfTextField() {
+    static const bool reports = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return reports;
+}
+
 bool TComboBox::HasKeyboardFocus() const {
     const QWidget* focused = QApplication::focusWidget();
     return focused && (focused == this || isAncestorOf(focused));
@@ -179,13 +186,19 @@ bool TComboBox::HasKeyboardFocus() const {
 
 // The user's change may change what the description tells (the jumpers the
 // change handler has just set). Screen readers speak the new text of the
-// box on their own, but, with this toolkit's bridge, not a new description;
-// they do read the focused control again, with its description, when it
-// reports the focus again. The focus itself stays where it is.
+// box on their own. Up to Qt 6.7 they take a new description only from the
+// control they last heard of as focused, the box, and not from its text
+// field; they do read the focused control again, with its description, when
+// it reports the focus again, which the box then does (the focus itself
+// stays where it is). From Qt 6.8 on, the text field is an object of its
+// own that screen readers follow as its caret moves, and they read a new
+// description of the box as that of an ancestor of what they follow: the
+// description change that Qt reports says it, and a focus report would
+// take them back to the box and read all of it again.
 void TComboBox::TellScreenReadersWhatChanged() {
     // The user's typing reaches this before the box reports its new text.
     TakeDescription();
-    if (!QAccessible::isActive() || !HasKeyboardFocus())
+    if (!QAccessible::isActive() || !HasKeyboardFocus() || BridgeReportsDescriptionsOfTextField())
         return;
     const QString description = accessibleDescription();
     if (description == m_describedToScreenReaders)

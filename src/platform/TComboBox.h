@@ -60,6 +60,9 @@ private:
     void SelectTypedItem();
     void Changed();
     bool HasKeyboardFocus() const;
+    // Whether the screen readers hear the description change of the box
+    // while they follow its text field (Qt 6.8 and later).
+    static bool BridgeReportsDescriptionsOfTextField();
     void TellScreenReadersWhatChanged();
     // Runs change as one change by the user: the description is taken at
     // most once, when the outermost change ends.

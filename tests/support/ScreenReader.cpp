@@ -34,7 +34,7 @@ TScreenReader::TScreenReader(const QString& launcher) {
     m_process.setProcessEnvironment(PrivateSettings(m_home.path()));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("/usr/bin/python3"), {launcher, m_debugFile, QStringLiteral("--replace")});
+    m_process.start(QStringLiteral("/usr/bin/python3"), {launcher, m_debugFile});
     if (!m_process.waitForStarted())
         throw std::runtime_error("the screen reader did not start");
     if (WaitFor(QRegularExpression(QStringLiteral("^Screen reader on")), 0, 60000) < 0)

@@ -13,7 +13,8 @@
 class TScreenReader {
 public:
     // Starts Orca through the launcher script (which keeps the debug file
-    // line-buffered) and waits until it says that it is on.
+    // line-buffered and the Orca apart from any other Orca of the machine)
+    // and waits until it says that it is on.
     explicit TScreenReader(const QString& launcher);
     ~TScreenReader();
     TScreenReader(const TScreenReader&) = delete;
