@@ -31,15 +31,19 @@ sockaddr_un Address(const QString& path) {
     return address;
 }
 
-bool SendAll(int fd, const char* data, ssize_t size) {
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+// Sends what it can of pending without blocking and keeps the rest. False
+// when the other end is gone.
+bool SendSome(int fd, QByteArray& pending) {
+    while (!pending.isEmpty()) {
+        const ssize_t sent =
+            ::send(fd, pending.constData(), size_t(pending.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno == EINTR)
             continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
         if (sent <= 0)
             return false;
-        data += sent;
-        size -= sent;
+        pending.remove(0, sent);
     }
     return true;
 }
@@ -51,6 +55,12 @@ struct TSocketProxy::TLink {
     int Server = -1;
     qint64 Up = 0;
     double Budget = 0;
+    // What one end has sent that the other has not yet taken: a server that
+    // reads one connection slowly never holds up the others.
+    QByteArray ToServer;
+    QByteArray ToClient;
+    // The client hung up with data still on its way to the server.
+    bool ClientGone = false;
     Clock::time_point Refilled = Clock::now();
 
     void Close() {
@@ -95,9 +105,15 @@ void TSocketProxy::Run() {
             link.Budget = std::min(
                 rate / 10.0, link.Budget + rate * std::chrono::duration<double>(now - link.Refilled).count());
             link.Refilled = now;
-            const bool mayRead = rate == 0 || link.Budget >= 1;
-            polled.push_back({link.Client, short(mayRead ? POLLIN : 0), 0});
-            polled.push_back({link.Server, POLLIN, 0});
+            const bool mayRead = (rate == 0 || link.Budget >= 1) && link.ToServer.isEmpty();
+            // An end is asked for more only once the other has taken what it
+            // sent; a client that hung up, only once the server has all of it.
+            const bool askClient = !(link.ClientGone && !link.ToServer.isEmpty());
+            polled.push_back({askClient ? link.Client : -1,
+                              short((mayRead ? POLLIN : 0) | (link.ToClient.isEmpty() ? 0 : POLLOUT)), 0});
+            polled.push_back(
+                {link.Server,
+                 short((link.ToClient.isEmpty() ? POLLIN : 0) | (link.ToServer.isEmpty() ? 0 : POLLOUT)), 0});
         }
         if (::poll(polled.data(), polled.size(), TickMs) < 0 && errno != EINTR)
             return;
@@ -107,7 +123,7 @@ void TSocketProxy::Run() {
             const short fromClient = polled[2 + 2 * i].revents;
             const short fromServer = polled[3 + 2 * i].revents;
             TLink& link = links[i];
-            if ((fromClient && !Pass(link, rate)) || (fromServer && !Pass(link, -1)))
+            if (!Serve(link, fromClient, fromServer, rate))
                 link.Close();
         }
         links.erase(
@@ -128,6 +144,28 @@ void TSocketProxy::Run() {
         link.Close();
 }
 
+// Serves one link's ends by what poll saw on them. False when the link ends.
+bool TSocketProxy::Serve(TLink& link, short fromClient, short fromServer, int rate) {
+    if ((fromClient & POLLOUT) && !SendSome(link.Client, link.ToClient))
+        return false;
+    if ((fromServer & POLLOUT) && !SendSome(link.Server, link.ToServer))
+        return false;
+    const short readable = POLLIN | POLLHUP | POLLERR;
+    // A hang-up on an end with data still owed to it ends the link; a client
+    // that hung up is read to its end once the server has taken what it sent.
+    if ((fromClient & (POLLHUP | POLLERR)) && !link.ToClient.isEmpty())
+        return false;
+    if ((fromClient & (POLLHUP | POLLERR)) && !link.ToServer.isEmpty())
+        link.ClientGone = true;
+    if ((fromServer & (POLLHUP | POLLERR)) && !link.ToServer.isEmpty())
+        return false;
+    if ((fromClient & readable) && link.ToServer.isEmpty() && !Pass(link, rate))
+        return false;
+    if ((fromServer & readable) && link.ToClient.isEmpty() && !Pass(link, -1))
+        return false;
+    return true;
+}
+
 // Passes what one end has towards the other: from the client (rate >= 0, the
 // proxy's rate) or from the server (rate < 0). False when the link ends.
 bool TSocketProxy::Pass(TLink& link, int rate) {
@@ -136,10 +174,14 @@ bool TSocketProxy::Pass(TLink& link, int rate) {
     if (up && rate > 0)
         room = std::clamp<qsizetype>(qsizetype(link.Budget), 1, BufferBytes);
     char buffer[BufferBytes];
-    const ssize_t got = ::recv(up ? link.Client : link.Server, buffer, size_t(room), 0);
+    const ssize_t got = ::recv(up ? link.Client : link.Server, buffer, size_t(room), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return true;
     if (got <= 0)
         return false;
-    if (!SendAll(up ? link.Server : link.Client, buffer, got))
+    QByteArray& pending = up ? link.ToServer : link.ToClient;
+    pending.append(buffer, got);
+    if (!SendSome(up ? link.Server : link.Client, pending))
         return false;
     if (!up)
         return true;

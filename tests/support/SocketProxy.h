@@ -31,7 +31,8 @@ public:
 private:
     struct TLink;
     void Run();
-    bool Pass(TLink& link, int milliseconds);
+    bool Serve(TLink& link, short fromClient, short fromServer, int rate);
+    bool Pass(TLink& link, int rate);
 
     QTemporaryDir m_folder;
     QString m_upstream;
