@@ -1519,4 +1519,153 @@ TEST_F(PrintFixture, PrintToFileWritesTheChosenPageIntoTheFile) {
     EXPECT_TRUE(server->JobFiles().isEmpty());
 }
 
+// A printer that describes itself with papers the common list does not hold
+// together, one of them of its own, and a default of its own.
+const QByteArray CardPrinterPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "CARDPRN.PPD"
+*Manufacturer: "Bench"
+*Product: "(Card Printer)"
+*ModelName: "Bench Card Printer"
+*ShortNickName: "Bench Card Printer"
+*NickName: "Bench Card Printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: BenchCard
+*PageSize A6/A6: "<</PageSize[297.6 419.5]>>setpagedevice"
+*PageSize BenchCard/Bench Card: "<</PageSize[250 350]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: BenchCard
+*PageRegion A6/A6: "<</PageSize[297.6 419.5]>>setpagedevice"
+*PageRegion BenchCard/Bench Card: "<</PageSize[250 350]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: BenchCard
+*ImageableArea A6/A6: "0 0 297.6 419.5"
+*ImageableArea BenchCard/Bench Card: "0 0 250 350"
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*DefaultPaperDimension: BenchCard
+*PaperDimension A6/A6: "297.6 419.5"
+*PaperDimension BenchCard/Bench Card: "250 350"
+*PaperDimension Letter/US Letter: "612 792"
+*DefaultFont: Courier
+*Font Courier: Standard "(001.000)" Standard ROM
+)ppd";
+
+const QString CardPrinter = QStringLiteral("card-printer");
+
+QStringList Offered(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// Whether the paper box has the answer it awaits, waiting for it at most
+// the print server's wait and a margin.
+bool PapersAnswered(const QComboBox* box) {
+    return QTest::qWaitFor([box] { return !box->property("askingPapers").toBool(); },
+                           int(PrintServerWait::Wait().count()) + 10000);
+}
+
+// The common papers, as the dialog offers them for a printer that reports
+// none (the test's raw queues).
+QStringList CommonPapers() {
+    QStringList names;
+    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3,
+                                           QPageSize::A5, QPageSize::B5, QPageSize::Executive, QPageSize::Tabloid})
+        names << QPageSize::name(id);
+    return names;
+}
+
+TEST_F(PrintFixture, OffersThePapersTheChosenPrinterReports) {
+    server->AddQueueWithPpd(CardPrinter, CardPrinterPpd);
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("card.pdf"));
+    PrintWith([&](QDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* papers = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && papers && file);
+        ASSERT_EQ(printers->currentText(), Queue);
+        ASSERT_TRUE(PapersAnswered(papers));
+        EXPECT_EQ(Offered(papers), CommonPapers()) << "a raw queue reports no papers";
+        printers->setCurrentIndex(printers->findText(CardPrinter));
+        ASSERT_TRUE(PapersAnswered(papers));
+        // A6 and Letter as Qt names them, the printer's own as the server
+        // does (by its size: 250 x 350 pt), in the server's order.
+        const QStringList offered = Offered(papers);
+        ASSERT_EQ(offered.size(), 3) << offered.join(u',').toStdString();
+        const qsizetype a6 = offered.indexOf(QPageSize::name(QPageSize::A6));
+        const qsizetype letter = offered.indexOf(QPageSize::name(QPageSize::Letter));
+        ASSERT_TRUE(a6 >= 0 && letter >= 0) << offered.join(u',').toStdString();
+        const int own = int(3 - a6 - letter);
+        EXPECT_TRUE(offered[own].contains(QStringLiteral("88")) && offered[own].contains(QStringLiteral("123")))
+            << offered[own].toStdString();
+        EXPECT_EQ(papers->currentIndex(), own) << "the printer's default paper starts";
+        // Back to the raw queue: the common list again, keeping the paper
+        // the user chose where it holds it.
+        papers->setCurrentIndex(int(letter));
+        Q_EMIT papers->activated(int(letter));
+        printers->setCurrentIndex(printers->findText(Queue));
+        ASSERT_TRUE(PapersAnswered(papers));
+        EXPECT_EQ(Offered(papers), CommonPapers());
+        EXPECT_EQ(papers->currentText(), QPageSize::name(QPageSize::Letter));
+        // The printer's own paper, kept into Print to File, is the page's.
+        printers->setCurrentIndex(printers->findText(CardPrinter));
+        ASSERT_TRUE(PapersAnswered(papers));
+        papers->setCurrentIndex(own);
+        Q_EMIT papers->activated(own);
+        printers->setCurrentIndex(printers->count() - 1);
+        EXPECT_EQ(Offered(papers), CommonPapers() << offered[own]);
+        EXPECT_EQ(papers->currentText(), offered[own]);
+        file->setText(path);
+        dialog->accept();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_NEAR(PdfFile::PageSize(path).width(), 250, 1.0);
+    EXPECT_NEAR(PdfFile::PageSize(path).height(), 350, 1.0);
+}
+
+// The server stops answering while the dialog asks for a printer's papers:
+// the dialog goes on taking keys, and after the wait offers the common list.
+TEST_F(PrintFaultFixture, AServerThatStopsWhilePapersAreAskedLeavesTheCommonList) {
+    server->AddQueueWithPpd(CardPrinter, CardPrinterPpd);
+    ShowAndWait();
+    PrintWith([&](QDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* papers = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        ASSERT_TRUE(printers && papers && copies);
+        ASSERT_TRUE(PapersAnswered(papers));
+        server->Stop();
+        printers->setCurrentIndex(printers->findText(CardPrinter));
+        EXPECT_TRUE(papers->property("askingPapers").toBool()) << "the choice waited for the server";
+        // A key posted as the window system does is taken while the server is silent.
+        copies->setFocus();
+        QCoreApplication::postEvent(copies, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copies->value() == 2; }, 5000));
+        ASSERT_TRUE(PapersAnswered(papers));
+        EXPECT_EQ(Offered(papers), CommonPapers());
+        server->Continue();
+        dialog->reject();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "print/TPrintDialog.h"
 
+#include "print/TPaperCheck.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,8 +19,8 @@
 
 namespace {
 
-// The papers offered for every printer: the ones of offices and benches in
-// both the metric and the US world.
+// The papers offered for a printer whose own the server does not report:
+// the ones of offices and benches in both the metric and the US world.
 constexpr QPageSize::PageSizeId Papers[] = {QPageSize::A4,     QPageSize::Letter, QPageSize::Legal,
                                             QPageSize::A3,     QPageSize::A5,     QPageSize::B5,
                                             QPageSize::Executive, QPageSize::Tabloid};
@@ -28,8 +30,8 @@ constexpr int MostCopies = 99;
 } // namespace
 
 TPrintDialog::TPrintDialog(QWidget* parent, const QStringList& printers, const QString& defaultPrinter,
-                           const QPageLayout& page)
-    : QDialog(parent), m_start(page) {
+                           const QPageLayout& page, std::chrono::milliseconds serverWait)
+    : QDialog(parent), m_start(page), m_serverWait(serverWait) {
     // As Qt's print dialog and most desktops' are titled.
     setWindowTitle(QStringLiteral("Print"));
     setObjectName(QStringLiteral("printDialog"));
@@ -51,7 +53,7 @@ TPrintDialog::TPrintDialog(QWidget* parent, const QStringList& printers, const Q
 
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("pageSizeCombo"));
-    AddPapers(page.pageSize());
+    OfferCommonPapers();
     m_portrait = new QRadioButton(QStringLiteral("P&ortrait"), this);
     m_portrait->setObjectName(QStringLiteral("portrait"));
     m_landscape = new QRadioButton(QStringLiteral("&Landscape"), this);
@@ -82,20 +84,60 @@ TPrintDialog::TPrintDialog(QWidget* parent, const QStringList& printers, const Q
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, &TPrintDialog::Browse);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrintDialog::ShowFileRow);
+    connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrintDialog::AskForPapers);
+    connect(m_paper, &QComboBox::activated, this, [this] { m_paperChosen = true; });
     connect(m_file, &QLineEdit::textChanged, this, &TPrintDialog::ShowFileRow);
     ShowFileRow();
+    AskForPapers();
     setMinimumWidth(420);
 }
 
-void TPrintDialog::AddPapers(const QPageSize& start) {
-    for (const QPageSize::PageSizeId id : Papers)
-        m_paper->addItem(QPageSize::name(id), int(id));
-    int index = m_paper->findData(int(start.id()));
-    if (index < 0) {
-        m_paper->addItem(start.name(), int(start.id()));
-        index = m_paper->count() - 1;
-    }
+void TPrintDialog::OfferPapers(const QList<QPageSize>& papers, const QPageSize& chosen, int start) {
+    m_papers = papers;
+    const auto same = [&chosen](const QPageSize& paper) { return paper.isEquivalentTo(chosen); };
+    int index = int(std::find_if(m_papers.cbegin(), m_papers.cend(), same) - m_papers.cbegin());
+    if (index == m_papers.size())
+        index = start >= 0 && start < m_papers.size() ? start : 0;
+    m_paper->clear();
+    for (const QPageSize& paper : std::as_const(m_papers))
+        m_paper->addItem(paper.name());
     m_paper->setCurrentIndex(index);
+}
+
+void TPrintDialog::OfferCommonPapers() {
+    QList<QPageSize> papers;
+    for (const QPageSize::PageSizeId id : Papers)
+        papers << QPageSize(id);
+    const QPageSize chosen = m_papers.isEmpty() ? m_start.pageSize() : m_papers.value(m_paper->currentIndex());
+    if (std::none_of(papers.cbegin(), papers.cend(),
+                     [&chosen](const QPageSize& paper) { return paper.isEquivalentTo(chosen); }))
+        papers << chosen;
+    OfferPapers(papers, chosen);
+}
+
+// The paper box tells, in its property "askingPapers", whether an answer is
+// still awaited.
+void TPrintDialog::AskForPapers() {
+    const int asked = ++m_asked;
+    OfferCommonPapers();
+    if (ToFile()) {
+        m_paper->setProperty("askingPapers", false);
+        return;
+    }
+    m_paper->setProperty("askingPapers", true);
+    const auto answered = [this, asked](const TPaperCheck::TPapers& papers) {
+        if (asked != m_asked)
+            return;
+        m_paper->setProperty("askingPapers", false);
+        if (papers.Sizes.isEmpty())
+            return;
+        const QPageSize chosen = m_papers.value(m_paper->currentIndex());
+        if (m_paperChosen)
+            OfferPapers(papers.Sizes, chosen, papers.Default);
+        else
+            OfferPapers(papers.Sizes, papers.Sizes.value(papers.Default, chosen), papers.Default);
+    };
+    TPaperCheck::Ask(this, m_printers->currentText(), m_serverWait, answered);
 }
 
 bool TPrintDialog::ToFile() const {
@@ -127,7 +169,7 @@ TPrintDialog::TChoice TPrintDialog::Choice() const {
     else
         choice.Printer = m_printers->currentText();
     choice.Page = m_start;
-    choice.Page.setPageSize(QPageSize(QPageSize::PageSizeId(m_paper->currentData().toInt())));
+    choice.Page.setPageSize(m_papers.value(m_paper->currentIndex(), m_start.pageSize()));
     choice.Page.setOrientation(m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     choice.Copies = m_copies->value();
     return choice;

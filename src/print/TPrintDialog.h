@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -13,8 +15,10 @@ class QSpinBox;
 class QWidget;
 
 // The print dialog: a printer of those the server named, or Print to File;
-// the paper, the orientation and the number of copies. It asks the server
-// nothing itself, so that it never waits for it on the window's thread.
+// the paper, the orientation and the number of copies. The papers offered
+// are the chosen printer's own, asked on a thread of their own (at most
+// serverWait) so that the dialog never waits for the server; until they
+// come, and where the server reports none, a fixed list of common ones.
 class TPrintDialog : public QDialog {
 public:
     struct TChoice {
@@ -26,17 +30,25 @@ public:
 
     // printers as the server names them; page is the one to start from.
     TPrintDialog(QWidget* parent, const QStringList& printers, const QString& defaultPrinter,
-                 const QPageLayout& page);
+                 const QPageLayout& page, std::chrono::milliseconds serverWait);
 
     TChoice Choice() const;
 
 private:
-    void AddPapers(const QPageSize& start);
+    // Offers papers, choosing the one equivalent to chosen, else start's
+    // index, else the first.
+    void OfferPapers(const QList<QPageSize>& papers, const QPageSize& chosen, int start = -1);
+    void OfferCommonPapers();
+    void AskForPapers();
     void ShowFileRow();
     void Browse();
     bool ToFile() const;
 
     QPageLayout m_start;
+    std::chrono::milliseconds m_serverWait;
+    QList<QPageSize> m_papers; // those the paper box offers, in its order
+    int m_asked = 0;           // tells the answer of the last ask from earlier ones
+    bool m_paperChosen = false; // the user chose a paper: an answer keeps it
     QComboBox* m_printers;
     QWidget* m_fileRow;
     QLineEdit* m_file;

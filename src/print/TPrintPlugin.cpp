@@ -54,7 +54,7 @@ void TPrintPlugin::Print(const TPrintHost& host) {
                   QMessageBox::Information);
         return;
     }
-    TPrintDialog dialog(host.Window, printers.Names, printers.Default, host.Page);
+    TPrintDialog dialog(host.Window, printers.Names, printers.Default, host.Page, host.ServerWait);
     // Modal to the main window and in front of the popup windows, which stay on top of it.
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);

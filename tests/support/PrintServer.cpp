@@ -172,6 +172,16 @@ void TPrintServer::AddQueue(const QString& name) {
     Admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
 }
 
+void TPrintServer::AddQueueWithPpd(const QString& name, const QByteArray& ppd) {
+    QFile description(m_root.filePath(name + QStringLiteral(".ppd")));
+    if (!description.open(QIODevice::WriteOnly) || description.write(ppd) != ppd.size())
+        Fail(QStringLiteral("cannot write the queue's PPD file ") + description.fileName());
+    description.close();
+    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                      QStringLiteral("capture:") + Output(name), QStringLiteral("-P"),
+                                      description.fileName()});
+}
+
 void TPrintServer::RemoveQueue(const QString& name) {
     Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
 }

@@ -28,6 +28,9 @@ public:
 
     // Adds a raw queue that accepts jobs and makes it the default one.
     void AddQueue(const QString& name);
+    // Adds a queue described by the PPD file ppd (its text), which the
+    // server reports the papers of; the default queue stays as it was.
+    void AddQueueWithPpd(const QString& name, const QByteArray& ppd);
     // Takes the queue away, as an administrator deleting a printer does.
     void RemoveQueue(const QString& name);
     // Makes the queue refuse new jobs with reason, or take them again.
