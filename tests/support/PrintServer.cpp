@@ -101,9 +101,9 @@ void TPrintServer::KeepLog() const {
     const QString folder = KeptLogFolder();
     if (folder.isEmpty())
         return;
-    const QString name = QStringLiteral("cupsd-%1-%2.log")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(m_daemon.processId() > 0 ? m_daemon.processId() : 0);
+    static int kept = 0;
+    const QString name =
+        QStringLiteral("cupsd-%1-%2.log").arg(QCoreApplication::applicationPid()).arg(++kept);
     QFile::copy(m_root.filePath(QStringLiteral("log/error_log")), QDir(folder).filePath(name));
 }
 
