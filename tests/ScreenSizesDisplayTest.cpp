@@ -5,6 +5,7 @@
 #include "TestImages.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,6 +106,16 @@ TRingCheck CheckRing(const QImage& screen, const QImage& photo, const TBoardView
     return check;
 }
 
+// Keeps the screen a case ended on where SETTINGS_WRITE_SCREENSHOT names a
+// folder, to see what a failed case saw.
+void KeepScreen(const QImage& screen, QSize screenSize) {
+    if (const QByteArray folder = qgetenv("SETTINGS_WRITE_SCREENSHOT"); !folder.isEmpty())
+        screen.save(QDir(QString::fromLocal8Bit(folder))
+                        .filePath(QStringLiteral("screen-sizes-%1x%2.png")
+                                      .arg(screenSize.width())
+                                      .arg(screenSize.height())));
+}
+
 class ScreenSizesDisplayTest : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(ScreenSizesDisplayTest, EveryRingShowsItsLookOverThePhotographBeneathIt) {
@@ -123,14 +134,17 @@ TEST_P(ScreenSizesDisplayTest, EveryRingShowsItsLookOverThePhotographBeneathIt) 
         return board && std::all_of(checks.begin(), checks.end(), [](const TRingCheck& c) { return c.Wrong == 0; });
     };
     const QDeadlineTimer deadline(15000);
+    QImage screen;
     do {
-        const QImage screen = RealDisplay::Screenshot();
+        screen = RealDisplay::Screenshot();
         board = FindBoard(screen, photo, RealDisplay::WindowPlace(window));
         checks.clear();
         if (board)
             for (const TRingPlace& ring : RingPlaces())
                 checks.push_back(CheckRing(screen, photo, *board, ring));
     } while (!allRight() && !deadline.hasExpired());
+    if (!allRight())
+        KeepScreen(screen, screenSize);
 
     ASSERT_TRUE(board) << "the photograph is not where the board image belongs";
     int seenRings = 0;

@@ -1,5 +1,6 @@
 #include "PrintServer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,7 @@ TPrintServer::~TPrintServer() {
     if (!m_daemon.waitForFinished(5000))
         m_daemon.kill();
     m_daemon.waitForFinished(5000);
+    KeepLog();
     // The spool holds files of the server's own user; a plain user's
     // temporary folder still goes, as everything in it is the user's.
 }
@@ -87,6 +89,22 @@ void TPrintServer::UseFromHere() const {
     qputenv("CUPS_SERVER", Socket().toLocal8Bit());
     // The library keeps the server it found first; this makes it look again.
     cupsSetServer(nullptr);
+}
+
+// SETTINGS_PRINT_SERVER_LOG names a folder where each server leaves its
+// whole log, to see what a failed test's server heard.
+QString TPrintServer::KeptLogFolder() {
+    return qEnvironmentVariable("SETTINGS_PRINT_SERVER_LOG");
+}
+
+void TPrintServer::KeepLog() const {
+    const QString folder = KeptLogFolder();
+    if (folder.isEmpty())
+        return;
+    static int kept = 0;
+    const QString name =
+        QStringLiteral("cupsd-%1-%2.log").arg(QCoreApplication::applicationPid()).arg(++kept);
+    QFile::copy(m_root.filePath(QStringLiteral("log/error_log")), QDir(folder).filePath(name));
 }
 
 void TPrintServer::WriteConfiguration() const {
@@ -119,7 +137,8 @@ void TPrintServer::WriteConfiguration() const {
                         QStringLiteral("ServerBin ") + m_root.filePath(QStringLiteral("serverbin")),
                         QStringLiteral("User ") + user, QStringLiteral("FileDevice Yes")});
     WriteFile(m_root.filePath(QStringLiteral("cupsd.conf")),
-              {QStringLiteral("Listen ") + Socket(), QStringLiteral("LogLevel warn"),
+              {QStringLiteral("Listen ") + Socket(),
+               QStringLiteral("LogLevel ") + (KeptLogFolder().isEmpty() ? "warn" : "debug"),
                QStringLiteral("PreserveJobFiles Yes"), QStringLiteral("WebInterface No"),
                QStringLiteral("Browsing No"), QStringLiteral("<Location />"), QStringLiteral("  Order allow,deny"),
                QStringLiteral("  Allow all"), QStringLiteral("</Location>")});

@@ -63,6 +63,8 @@ public:
 private:
     void Admin(const QString& tool, const QStringList& arguments) const;
     void WriteConfiguration() const;
+    static QString KeptLogFolder();
+    void KeepLog() const;
     void MakeServerBin() const;
     QString Output(const QString& queue) const;
     // The number (or, with states, the state) of each job of which.

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -70,11 +71,20 @@ QPoint ParkPointer(QSize screenSize) {
     return corner;
 }
 
+// The help window is closed as a user does, with Alt+F4 on it, and is gone
+// before the test goes on. On a busy machine the first key now and then has
+// no effect though the window is active and has the focus; the key is
+// pressed again, as the user would, while the window stays.
 QString MainWindowWithHelpClosed(TRunningProgram& program) {
     const QString mainWindow = program.WaitForWindow(QStringLiteral("Setup"));
-    RealDisplay::CloseWindow(
-        program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility")));
-    return mainWindow;
+    const QString help = program.WaitForWindowMatching(QStringLiteral("^Instructions for Settings utility"));
+    const QDeadlineTimer deadline(60000);
+    do {
+        RealDisplay::CloseWindow(help);
+        if (QTest::qWaitFor([&] { return !RealDisplay::Viewable(help); }, 5000))
+            return mainWindow;
+    } while (!deadline.hasExpired());
+    throw std::runtime_error("the help window does not close");
 }
 
 std::vector<QPoint> BoardOrigins(const RealDisplay::TWindowPlace& mainWindow) {
