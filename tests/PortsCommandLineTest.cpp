@@ -315,7 +315,7 @@ TEST(PortsSheetSection, NamesThePortsTheBaudBaseAndTheCommandInsideThePage) {
                                          "/dev/%1 baud_base 460800")
                               .arg(QLatin1String(port))))
             << text.toStdString();
-    // Everything the page holds stays inside its margins of 0.6 inch: the
+    // Everything the page holds stays inside its margins of 43 points: the
     // rendered page's bottom 0.5 inch is white.
     const int dpi = 50;
     const QImage page = PdfFile::Rendered(path, dpi, folder.path());

@@ -51,9 +51,13 @@ TSheetLayout::TSheetLayout(const QSize& printable, int dpi, const QSize& boardSi
 QPageLayout TSheetLayout::PageLayout(const QLocale& locale) {
     const QPageSize size(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                    : QPageSize::A4);
-    // 0.6 in, about 15 mm: a whole number of device pixels at the usual
-    // resolutions, so that the pictures' pixels fall on device pixels.
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0.6, 0.6, 0.6, 0.6), QPageLayout::Inch);
+    // 43 pt, about 15 mm. A whole number of points, since the PDF writers of
+    // older Qt releases round the printable area to whole points and newer
+    // ones do not: with a fraction the page would print 0.2 pt askew and
+    // 2 pixels narrower on one release than on the other. It is also a whole
+    // number of the sheet's device pixels, so that the pictures' pixels fall
+    // on them.
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(43, 43, 43, 43), QPageLayout::Point);
 }
 
 QSize TSheetLayout::LeastPrintable(int dpi) {
