@@ -1,6 +1,7 @@
 #include "ports/TPortsForm.h"
 
 #include "platform/Guarded.h"
+#include "platform/ReadOnlyTable.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
@@ -78,19 +79,11 @@ void TPortsForm::BuildControls() {
     cardRow->addWidget(CardBox, 1);
     layout->addLayout(cardRow);
 
-    PortTable = new QTableWidget(0, colCount, ClientArea());
-    PortTable->setObjectName(QStringLiteral("PortTable"));
-    PortTable->setAccessibleName(QStringLiteral("Serial ports of the card"));
+    // The verdict takes the width the other columns leave; they fit their contents.
     QStringList titles;
     for (const char* title : ColumnTitles)
         titles << QString::fromLatin1(title);
-    PortTable->setHorizontalHeaderLabels(titles);
-    PortTable->verticalHeader()->hide();
-    PortTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    PortTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PortTable->setTabKeyNavigation(false);
-    // The verdict takes the width the other columns leave; they fit their contents.
-    PortTable->horizontalHeader()->setSectionResizeMode(colVerdict, QHeaderView::Stretch);
+    PortTable = ReadOnlyTable(QStringLiteral("PortTable"), QStringLiteral("Serial ports of the card"), titles, colVerdict, ClientArea());
     layout->addWidget(PortTable, 2);
 
     DetailsMemo = new QPlainTextEdit(ClientArea());

@@ -1,6 +1,7 @@
 #include "porttest/TPortTestForm.h"
 
 #include "platform/Guarded.h"
+#include "platform/ReadOnlyTable.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "ports/PortVerdict.h"
@@ -83,18 +84,10 @@ void TPortTestForm::BuildControls() {
     Progress->setFormat(QStringLiteral("%v of %m rates"));
     layout->addWidget(Progress);
 
-    ResultTable = new QTableWidget(0, colCount, ClientArea());
-    ResultTable->setObjectName(QStringLiteral("ResultTable"));
-    ResultTable->setAccessibleName(QStringLiteral("Result of each rate"));
     QStringList titles;
     for (const char* title : ColumnTitles)
         titles << QString::fromLatin1(title);
-    ResultTable->setHorizontalHeaderLabels(titles);
-    ResultTable->verticalHeader()->hide();
-    ResultTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ResultTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ResultTable->setTabKeyNavigation(false);
-    ResultTable->horizontalHeader()->setSectionResizeMode(colResult, QHeaderView::Stretch);
+    ResultTable = ReadOnlyTable(QStringLiteral("ResultTable"), QStringLiteral("Result of each rate"), titles, colResult, ClientArea());
     layout->addWidget(ResultTable, 1);
 
     VerdictLabel = TextLabel("VerdictLabel", ClientArea());
