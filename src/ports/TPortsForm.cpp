@@ -83,7 +83,8 @@ void TPortsForm::BuildControls() {
     QStringList titles;
     for (const char* title : ColumnTitles)
         titles << QString::fromLatin1(title);
-    PortTable = ReadOnlyTable(QStringLiteral("PortTable"), QStringLiteral("Serial ports of the card"), titles, colVerdict, ClientArea());
+    PortTable = ReadOnlyTable(QStringLiteral("PortTable"), QStringLiteral("Serial ports of the card"), titles,
+                              colVerdict, ClientArea());
     layout->addWidget(PortTable, 2);
 
     DetailsMemo = new QPlainTextEdit(ClientArea());
