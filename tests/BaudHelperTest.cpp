@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "MachinePorts.h"
 #include "PortTestbed.h"
+#include "RootOnlyFolders.h"
 #include "ports/PortCommands.h"
 
 #include <QDir>
@@ -180,8 +181,8 @@ void FreshRulesFolder() {
 class BaudHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "the helper writes rules only into folders of root's; run as root";
+        if (const QString why = RootOnlyFolders::WhyTheHelperCannotKeepRules(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         FreshRulesFolder();
         m_testbed.AddStandardCard();
     }
@@ -1086,8 +1087,8 @@ TEST_F(BaudHelperTest, UdevRunsTheKeptRuleForTheCardsPortAfterRenumbering) {
 // rule names the card's vendor and device, so udev runs nothing for the
 // other card's port, where a rule by the slot alone would re-clock it.
 TEST(UdevRuleTest, RunsNothingForAnotherKindOfCardInTheCardsSlot) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "the rule folder must be root's; run as root";
+    if (const QString why = RootOnlyFolders::WhyTheHelperCannotKeepRules(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     FreshRulesFolder();
     TPortTestbed testbed;
     const QString port = testbed.AddPort(4, testbed.AddPciController(CardSlot, QStringLiteral("0x1415"),

@@ -4,6 +4,7 @@
 #include "PdfFile.h"
 #include "PortLayouts.h"
 #include "PortTestbed.h"
+#include "RootOnlyFolders.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
@@ -59,6 +60,12 @@ void ClearRules() {
     ASSERT_TRUE(rules.removeRecursively());
     ASSERT_TRUE(rules.mkpath(QStringLiteral(".")));
 }
+
+// Tests that let the helper keep a rule need a build tree that root alone
+// may change; elsewhere they are skipped with the reason.
+#define SKIP_UNLESS_THE_HELPER_CAN_KEEP_RULES()                                                              \
+    if (const QString why = RootOnlyFolders::WhyTheHelperCannotKeepRules(); !why.isEmpty())                  \
+    GTEST_SKIP() << why.toStdString()
 
 QString RulesText() {
     QString text;
@@ -220,6 +227,7 @@ TEST_F(PortsWindowFixture, ApplySetsEveryPortThroughTheHelperAndThenShowsThemMat
 }
 
 TEST_F(PortsWindowFixture, KeepAfterRestartSetsThePortsAndWritesTheRuleForTheSlot) {
+    SKIP_UNLESS_THE_HELPER_CAN_KEEP_RULES();
     ClearRules();
     testbed.AddStandardCard();
     ChooseClock("4X");
@@ -462,6 +470,7 @@ class PortsWindowLayouts : public PortsWindowFixture, public ::testing::WithPara
 // On each machine, Apply and Keep after restart reach the card's ports that
 // have a UART and no other device: the handler hears of no other node.
 TEST_P(PortsWindowLayouts, ApplyAndKeepTouchOnlyTheCardsPorts) {
+    SKIP_UNLESS_THE_HELPER_CAN_KEEP_RULES();
     const TPortLayout& layout = GetParam();
     ClearRules();
     layout.Build(testbed);
@@ -513,6 +522,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, PortsWindowLayouts, ::testing::ValuesIn(PortL
 // A card taken out leaves its rule behind; Forget takes it back through
 // the slot chosen for it.
 TEST_F(PortsWindowFixture, ForgetRemovesTheRuleAlsoWhenTheCardIsGone) {
+    SKIP_UNLESS_THE_HELPER_CAN_KEEP_RULES();
     ClearRules();
     const QString card = testbed.AddStandardCard();
     ChooseClock("4X");
