@@ -42,9 +42,10 @@ TPrintServer::TPrintServer() {
         Fail(QStringLiteral("no folder for the print server"));
     // cupsd runs its helpers as User and checks that its folders are theirs
     // to read; root runs them as the system's printing user.
-    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
     for (const char* folder : {"spool", "cache", "state", "tmp", "log", "output"})
         QDir(m_root.path()).mkpath(QLatin1String(folder));
     // The queues' printed output, written by the server's own user.
@@ -60,12 +61,28 @@ TPrintServer::TPrintServer() {
                     QStringLiteral("-s"), m_root.filePath(QStringLiteral("cups-files.conf"))});
     if (!m_daemon.waitForStarted())
         Fail(QStringLiteral("cupsd does not start; is the package cups-daemon installed?"));
-    // The server answers once its socket takes connections.
+    // The socket is there before the server takes requests on it: a busy
+    // machine can give the first lpadmin a server that is not yet listening.
     const QDeadlineTimer deadline(20000);
-    while (!QFile::exists(Socket()) && !deadline.hasExpired() && m_daemon.state() == QProcess::Running)
+    while (!Answers() && !deadline.hasExpired() && m_daemon.state() == QProcess::Running)
         QThread::msleep(20);
+    if (!Answers())
+        Fail(QStringLiteral("cupsd does not answer on its socket; its log is in ") +
+             m_root.filePath(QStringLiteral("log")));
+}
+
+bool TPrintServer::Answers() const {
     if (!QFile::exists(Socket()))
-        Fail(QStringLiteral("cupsd did not open its socket; its log is in ") + m_root.filePath(QStringLiteral("log")));
+        return false;
+    http_t* http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 1000, nullptr);
+    if (!http)
+        return false;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    return count >= 0;
 }
 
 TPrintServer::~TPrintServer() {
@@ -140,8 +157,9 @@ void TPrintServer::WriteConfiguration() const {
               {QStringLiteral("Listen ") + Socket(),
                QStringLiteral("LogLevel ") + (KeptLogFolder().isEmpty() ? "warn" : "debug"),
                QStringLiteral("PreserveJobFiles Yes"), QStringLiteral("WebInterface No"),
-               QStringLiteral("Browsing No"), QStringLiteral("<Location />"), QStringLiteral("  Order allow,deny"),
-               QStringLiteral("  Allow all"), QStringLiteral("</Location>")});
+               QStringLiteral("Browsing No"), QStringLiteral("<Location />"),
+               QStringLiteral("  Order allow,deny"), QStringLiteral("  Allow all"),
+               QStringLiteral("</Location>")});
 }
 
 // The system's helpers of the server, and a backend of the test's own that
@@ -152,16 +170,16 @@ void TPrintServer::MakeServerBin() const {
     const QDir bin(m_root.filePath(QStringLiteral("serverbin")));
     QDir().mkpath(bin.filePath(QStringLiteral("backend")));
     for (const char* folder : {"daemon", "notifier"})
-        QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(folder), bin.filePath(QLatin1String(folder)));
+        QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(folder),
+                    bin.filePath(QLatin1String(folder)));
     const QString backend = bin.filePath(QStringLiteral("backend/capture"));
     // Asked with no arguments, a backend lists its devices: none.
     WriteFile(backend, {QStringLiteral("#!/bin/sh"), QStringLiteral("[ $# -ge 5 ] || exit 0"),
                         QStringLiteral("exec cat ${6:+\"$6\"} >> \"${DEVICE_URI#capture:}\"")});
     // Run as the server's user, since others may not write it.
-    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                              QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther;
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     for (const QString& path : {bin.path(), bin.filePath(QStringLiteral("backend")), backend})
         QFile::setPermissions(path, readable);
 }
@@ -172,7 +190,8 @@ void TPrintServer::Admin(const QString& tool, const QStringList& arguments) cons
     environment.insert(QStringLiteral("CUPS_SERVER"), Socket());
     process.setProcessEnvironment(environment);
     process.start(SbinTool(tool), arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         Fail(tool + QStringLiteral(" ") + arguments.join(u' ') + QStringLiteral(" failed: ") +
              QString::fromLocal8Bit(process.readAllStandardError()));
 }
@@ -185,9 +204,9 @@ void TPrintServer::AddQueue(const QString& name) {
         !output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
         Fail(QStringLiteral("cannot make the queue's output file ") + output.fileName());
-    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                      QStringLiteral("capture:") + output.fileName(), QStringLiteral("-m"),
-                                      QStringLiteral("raw")});
+    Admin(QStringLiteral("lpadmin"),
+          {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+           QStringLiteral("capture:") + output.fileName(), QStringLiteral("-m"), QStringLiteral("raw")});
     Admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
 }
 
@@ -196,9 +215,9 @@ void TPrintServer::AddQueueWithPpd(const QString& name, const QByteArray& ppd) {
     if (!description.open(QIODevice::WriteOnly) || description.write(ppd) != ppd.size())
         Fail(QStringLiteral("cannot write the queue's PPD file ") + description.fileName());
     description.close();
-    Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                      QStringLiteral("capture:") + Output(name), QStringLiteral("-P"),
-                                      description.fileName()});
+    Admin(QStringLiteral("lpadmin"),
+          {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+           QStringLiteral("capture:") + Output(name), QStringLiteral("-P"), description.fileName()});
 }
 
 void TPrintServer::RemoveQueue(const QString& name) {

@@ -61,6 +61,8 @@ public:
     bool WaitForJobs(int count, int timeoutMs = 20000) const;
 
 private:
+    // Whether the server takes a request on its socket.
+    bool Answers() const;
     void Admin(const QString& tool, const QStringList& arguments) const;
     void WriteConfiguration() const;
     static QString KeptLogFolder();
