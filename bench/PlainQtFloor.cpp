@@ -8,6 +8,7 @@
 // its own. It reports its first frame and the moment the help window is on the screen,
 // each with the peak memory so far, then ends.
 #include "StartupTrace.h"
+#include "config/SettingsConfig.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
     FloorApplication app(argc, argv);
     // The plain way to the desktop's icon: the installed theme's, or a small
     // one of the program's own where no theme has it.
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.pcicardsettings.PciCardSettings"),
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(SettingsConfig::AppId),
                                                     QIcon(QStringLiteral(":/template/Settings.png"))));
     const QImage photograph = ReadPhotograph();
     if (photograph.isNull())

@@ -2,6 +2,8 @@
 // work. It lists the tty devices, keeps those with a PCI parent and prints
 // one tab-separated line per port (device file, slot, vendor:device, driver,
 // UART type, baud base), or one line on standard error when there is none.
+#include "config/SettingsConfig.h"
+
 #include <libudev.h>
 
 #include <cstdio>
@@ -33,6 +35,6 @@ int main() {
     udev_enumerate_unref(enumerate);
     udev_unref(context);
     if (ports == 0)
-        std::fputs("pci-card-settings: no serial port of a PCI card found\n", stderr);
+        std::fprintf(stderr, "%s: no serial port of a PCI card found\n", SettingsConfig::ExecutableName);
     return ports == 0 ? 4 : 0;
 }

@@ -42,6 +42,9 @@ RUNS=${RUNS:-15}
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSETTINGS_BUILD_BENCH=ON -DSETTINGS_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j2 --target Settings StartupProbe PlainQtFloor BareWindow ProgramBench SheetFloor \
     PortsFloor >/dev/null
+# The app id, which names the installed icons, as the build's configuration header has it.
+app_id=$(sed -n 's/^inline constexpr char AppId\[\] = "\(.*\)";$/\1/p' build-bench/include/config/SettingsConfig.h)
+[ -n "$app_id" ] || { echo "no app id in build-bench/include/config/SettingsConfig.h" >&2; exit 1; }
 
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
@@ -53,7 +56,7 @@ icon_data=$(mktemp -d)
 for icon in packaging/icons/hicolor/*/apps/settings-card.png; do
     size_folder=$(basename "$(dirname "$(dirname "$icon")")")
     mkdir -p "$icon_data/icons/hicolor/$size_folder/apps"
-    cp "$icon" "$icon_data/icons/hicolor/$size_folder/apps/org.pcicardsettings.PciCardSettings.png"
+    cp "$icon" "$icon_data/icons/hicolor/$size_folder/apps/$app_id.png"
 done
 export XDG_DATA_DIRS="$icon_data:/usr/local/share:/usr/share"
 

@@ -1,6 +1,7 @@
 #include "ProgramEntry.h"
 
 #include "TCommandLine.h"
+#include "config/SettingsConfig.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/ConsoleMessages.h"
 #include "platform/PlatformChoice.h"
@@ -79,7 +80,7 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     // The factory describes classes of the whole platform layer, so it is
     // installed from here, above them, rather than by the application object.
     AccessibleFactory::Install();
-    app->SetDesktopEntryName(QStringLiteral(SETTINGS_APP_ID));
+    app->SetDesktopEntryName(QString::fromUtf8(SettingsConfig::AppId));
     TApplication::setWindowIcon(ProgramIcon());
     try {
         TMainForm mainForm;

@@ -1,5 +1,6 @@
 #include "TCommandLine.h"
 
+#include "config/SettingsConfig.h"
 #include "platform/ConsoleMessages.h"
 #include "platform/SystemReason.h"
 
@@ -204,7 +205,7 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         return TAction::ShowHelp;
     }
     if (m_parser.isSet(m_version)) {
-        m_text = m_program + QLatin1Char(' ') + QStringLiteral(SETTINGS_VERSION);
+        m_text = m_program + QLatin1Char(' ') + QString::fromUtf8(SettingsConfig::Version);
         return TAction::ShowVersion;
     }
     if (!m_parser.positionalArguments().isEmpty()) {

@@ -2,6 +2,7 @@
 #include "MachinePorts.h"
 #include "PortTestbed.h"
 #include "RootOnlyFolders.h"
+#include "config/SettingsConfig.h"
 #include "ports/PortCommands.h"
 
 #include <QDir>
@@ -37,13 +38,13 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 const QString RulesFolder = QStringLiteral(BAUD_HELPER_TEST_RULES_DIR);
-const QString RuleFile = RulesFolder + QStringLiteral("/60-pci-card-settings.rules");
-const QByteArray Header =
-    "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.\n";
+const QString RuleFileName = QString::fromUtf8(SettingsConfig::UdevRulesFile);
+const QString RuleFile = RulesFolder + u'/' + RuleFileName;
+const QByteArray Header = QByteArray(SettingsConfig::UdevRulesHeader) + '\n';
 const QString CardPort = QStringLiteral("/dev/ttyS4");
 const QString OtherCardPort = QStringLiteral("/dev/ttyS5");
 const QString AbsentPort = QStringLiteral("/dev/ttyS9");
-const QString Prefix = QStringLiteral("pci-card-settings-baud-base: ");
+const QString Prefix = QString::fromUtf8(SettingsConfig::BaudHelperName) + QStringLiteral(": ");
 const QString CardSlot = QString::fromLatin1(TPortTestbed::CardSlot);
 const QString CardVendor = QString::fromLatin1(TPortTestbed::CardVendor);
 const QString CardDevice = QString::fromLatin1(TPortTestbed::CardDevice);
@@ -159,7 +160,7 @@ private:
 
 // The folder that holds the rule folder, and the helpers' lock file.
 const QString RulesParent = QFileInfo(RulesFolder).path();
-const QString LockFile = RulesParent + QStringLiteral("/pci-card-settings-baud-base.lock");
+const QString LockFile = RulesParent + u'/' + QString::fromUtf8(SettingsConfig::BaudHelperLockFile);
 
 // An empty rule folder, only root's, as /etc/udev/rules.d is: the helper
 // writes into nothing less. A test that changed the folders' owners or
@@ -772,7 +773,7 @@ TEST_F(BaudHelperTest, KeepSetsTheBaudBaseAndWritesTheCardsRule) {
     EXPECT_EQ(run.ErrorLines, QStringList());
     EXPECT_EQ(m_testbed.BaudBase(4), 460800);
     EXPECT_EQ(m_testbed.SetsChangingMore(4), 0);
-    EXPECT_EQ(FolderContents().keys(), QStringList{QStringLiteral("60-pci-card-settings.rules")});
+    EXPECT_EQ(FolderContents().keys(), QStringList{RuleFileName});
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
     EXPECT_EQ(QFile::permissions(RuleFile), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                 QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
@@ -906,13 +907,37 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n');
 }
 
+// The typed instructions give the file that the helper writes, by the name
+// it writes it under, with the very lines it writes there: its header and
+// the card's rule, which runs the installed helper where the helper's own
+// rules run itself. The installed helper takes its folder from where the
+// instructions take theirs.
+TEST_F(BaudHelperTest, TypedInstructionsGiveTheFileAndTheLinesThatTheHelperWrites) {
+    TCardPort card;
+    card.Device = CardPort;
+    card.Slot = CardSlot;
+    card.VendorId = CardVendor.mid(2);
+    card.DeviceId = CardDevice.mid(2);
+    ASSERT_TRUE(Succeeds(KeepCardPort));
+    const QMap<QString, QByteArray> written = FolderContents();
+    ASSERT_EQ(written.size(), 1) << written.keys().join(u' ').toStdString();
+    const QFileInfo typedFile(PortCommands::RuleFile());
+    EXPECT_EQ(typedFile.fileName(), written.firstKey());
+    EXPECT_EQ(typedFile.path(), QString::fromUtf8(SettingsConfig::UdevRulesDir));
+    QByteArray installedText = written.first();
+    installedText.replace(PlainHelper.toUtf8(), QByteArray(SettingsConfig::BaudHelperInstalledPath));
+    EXPECT_EQ(PortCommands::RuleFileText({card}, 460800).toUtf8(), installedText);
+    const QString byHand = PortCommands::ByHand({card}, 460800);
+    EXPECT_TRUE(byHand.endsWith(QString::fromUtf8(installedText).chopped(1))) << byHand.toStdString();
+}
+
 // A rule of the card's slot as the helper wrote them before it matched the
 // card's IDs, by the slot alone: keep puts the card's rule in its place,
 // forget takes it away.
 TEST_F(BaudHelperTest, RuleOfTheSlotAloneGivesWayToTheCardsRule) {
     const QByteArray slotAlone = "ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"" + CardSlot.toUtf8() +
-                                 "\", RUN+=\"/usr/libexec/pci-card-settings/pci-card-settings-baud-base now "
-                                 "/dev/%k 460800\"\n";
+                                 "\", RUN+=\"" + QByteArray(SettingsConfig::BaudHelperInstalledPath) +
+                                 " now /dev/%k 460800\"\n";
     WriteFile(RuleFile, Header + slotAlone + OwnFileOfAnotherSlot().mid(Header.size()));
     ASSERT_TRUE(Succeeds(KeepCardPort));
     EXPECT_EQ(ReadFile(RuleFile), Header + RuleFor(CardSlot, 460800) + '\n' +
@@ -993,9 +1018,8 @@ TEST_F(BaudHelperTest, KeepThatCannotWriteTheRuleLeavesThePortAsItWas) {
         run = RunHelper(KeepCardPort);
     }
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.ErrorLines,
-              QStringList{Prefix + RulesFolder + QStringLiteral("/.60-pci-card-settings.rules.new: ") +
-                          SystemReason(EFBIG)});
+    EXPECT_EQ(run.ErrorLines, QStringList{Prefix + RulesFolder + QStringLiteral("/.") + RuleFileName +
+                                          QStringLiteral(".new: ") + SystemReason(EFBIG)});
     EXPECT_EQ(m_testbed.BaudBase(4), 115200);
     EXPECT_EQ(m_testbed.SetRequests(4), 2);
     EXPECT_EQ(m_testbed.SetsChangingMore(4), 0);

@@ -1,4 +1,5 @@
 #include "TCommandLine.h"
+#include "config/SettingsConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TProcessCase{"Help", {QStringLiteral("--help")}, 0,
                      QStringLiteral("Usage: Settings \\[options\\]\n.*-h, --help .*-v, --version .*\n"), QString()},
-        TProcessCase{"Version", {QStringLiteral("--version")}, 0, QStringLiteral("Settings " SETTINGS_VERSION "\n"),
-                     QString()},
+        TProcessCase{"Version", {QStringLiteral("--version")}, 0,
+                     QStringLiteral("Settings ") + QString::fromUtf8(SettingsConfig::Version) + u'\n', QString()},
         TProcessCase{"UnknownOption", {QStringLiteral("--frobnicate")}, 2, QString(),
                      QStringLiteral("Settings: Unknown option 'frobnicate'\\. Try 'Settings --help'\\.\n")},
         TProcessCase{"StrayArgument", {QStringLiteral("board.jpg")}, 2, QString(),

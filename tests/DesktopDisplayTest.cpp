@@ -1,6 +1,7 @@
 #include "PrivateDisplay.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
+#include "config/SettingsConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ using TDesktop = TPrivateDisplay::TDesktop;
 const QString MainTitle = QStringLiteral("Setup");
 const QString HelpTitle = QStringLiteral("Instructions for Settings utility");
 const QString PopupTitle = QStringLiteral("Communication Protocol");
-const QString AppId = QStringLiteral("org.pcicardsettings.PciCardSettings");
+const QString AppId = QString::fromUtf8(SettingsConfig::AppId);
 
 QString Property(const QString& window, const QString& name) {
     return QString::fromLocal8Bit(

@@ -1,6 +1,7 @@
 #include "ProgramOnScreen.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
+#include "config/SettingsConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,15 @@
 
 namespace {
 
-const QString AppId = QStringLiteral("org.pcicardsettings.PciCardSettings");
-const QString ExecutableName = QStringLiteral("pci-card-settings");
+const QString AppId = QString::fromUtf8(SettingsConfig::AppId);
+const QString ExecutableName = QString::fromUtf8(SettingsConfig::ExecutableName);
 const QString DesktopFile = AppId + QStringLiteral(".desktop");
 const QString MetainfoFile = AppId + QStringLiteral(".metainfo.xml");
 const int IconSizes[] = {16, 32, 48, 64, 128, 256};
-const QString HelperPath = QStringLiteral("libexec/pci-card-settings/pci-card-settings-baud-base");
+const QString HelperPath =
+    QStringLiteral(SETTINGS_BAUD_HELPER_INSTALL_DIR "/") + QString::fromUtf8(SettingsConfig::BaudHelperName);
+const QString PrintModuleFile = QString::fromUtf8(SettingsConfig::PrintModuleFile);
+const QString Version = QString::fromUtf8(SettingsConfig::Version);
 const QString BaudBaseAction = AppId + QStringLiteral(".set-baud-base");
 const QString ActionFile =
     QStringLiteral("share/polkit-1/actions/") + BaudBaseAction + QStringLiteral(".policy");
@@ -282,7 +286,8 @@ TEST_F(InstallTest, BaudBaseHelperIsInstalledOutsideTheSearchPath) {
     const QFileInfo helper(Installed(HelperPath));
     ASSERT_TRUE(helper.exists());
     EXPECT_TRUE(helper.isExecutable());
-    EXPECT_FALSE(QFileInfo::exists(Installed(QStringLiteral("bin/pci-card-settings-baud-base"))));
+    EXPECT_FALSE(QFileInfo::exists(
+        Installed(QStringLiteral("bin/") + QString::fromUtf8(SettingsConfig::BaudHelperName))));
     EXPECT_TRUE(RunTool(QStringLiteral("file"), {helper.filePath()}).contains(QLatin1String(", stripped")));
 }
 
@@ -297,10 +302,10 @@ TEST_F(InstallTest, PolkitActionNamesTheInstalledHelper) {
 // The print module lies where the installed program looks for it: in its
 // library folder, found from the program's own folder.
 TEST_F(InstallTest, PrintModuleLiesWhereTheInstalledProgramLooksForIt) {
-    const QString module = QDir::cleanPath(
-        Installed(QStringLiteral("bin/")) +
-        QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER "/" SETTINGS_PRINT_MODULE_FILE));
-    EXPECT_EQ(module, Installed(QStringLiteral(SETTINGS_PRINT_MODULE_DIR "/" SETTINGS_PRINT_MODULE_FILE)));
+    const QString module = QDir::cleanPath(Installed(QStringLiteral("bin/")) +
+                                           QString::fromUtf8(SettingsConfig::PrintModuleInstalledFolder) +
+                                           u'/' + PrintModuleFile);
+    EXPECT_EQ(module, Installed(QStringLiteral(SETTINGS_PRINT_MODULE_DIR "/") + PrintModuleFile));
     ASSERT_TRUE(QFileInfo(module).isFile()) << module.toStdString();
     EXPECT_TRUE(RunTool(QStringLiteral("file"), {module}).contains(QLatin1String(", stripped")));
 }
@@ -349,7 +354,7 @@ TEST_F(InstallTest, MetainfoDescribesTheInstalledDesktopApplication) {
     EXPECT_EQ(info.Launchable, DesktopFile);
     EXPECT_EQ(info.Binary, ExecutableName);
     EXPECT_EQ(info.ContentRatingType, QStringLiteral("oars-1.1"));
-    EXPECT_EQ(info.ReleaseVersions, QStringList{QStringLiteral(SETTINGS_VERSION)});
+    EXPECT_EQ(info.ReleaseVersions, QStringList{Version});
     EXPECT_TRUE(info.Description.contains(QLatin1String("jumpers"))) << info.Description.toStdString();
 }
 
@@ -406,7 +411,7 @@ protected:
 
 TEST_F(DebPackageTest, ControlNamesTheProgramAndItsVersion) {
     EXPECT_EQ(Field(QStringLiteral("Package")), ExecutableName);
-    EXPECT_EQ(Field(QStringLiteral("Version")), QStringLiteral(SETTINGS_VERSION));
+    EXPECT_EQ(Field(QStringLiteral("Version")), Version);
     EXPECT_EQ(Field(QStringLiteral("Architecture")),
               RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).trimmed());
     EXPECT_FALSE(Field(QStringLiteral("Maintainer")).isEmpty());
@@ -473,7 +478,9 @@ TEST_F(DebPackageTest, LintianFindsTheHelperHardened) {
                                       PackageTimeoutMs);
     const QStringList hardening =
         report.split(QLatin1Char('\n'))
-            .filter(QRegularExpression(QStringLiteral("hardening-.*pci-card-settings-baud-base")));
+            .filter(QRegularExpression(
+                QStringLiteral("hardening-.*") +
+                QRegularExpression::escape(QString::fromUtf8(SettingsConfig::BaudHelperName))));
     EXPECT_TRUE(hardening.isEmpty()) << report.toStdString();
     UnpackedProgram();
     ExpectHardenedProgram(BuildPath(QStringLiteral("package-test/unpacked/usr/")) + HelperPath);
@@ -503,7 +510,7 @@ TEST_F(DebPackageTest, ContainsProgramDesktopEntryMetainfoAndIcons) {
                             QStringLiteral("usr/share/doc/") + ExecutableName + QStringLiteral("/copyright"),
                             QStringLiteral("usr/share/doc/") + ExecutableName +
                                 QStringLiteral("/changelog.gz"),
-                            QStringLiteral("usr/" SETTINGS_PRINT_MODULE_DIR "/" SETTINGS_PRINT_MODULE_FILE)};
+                            QStringLiteral("usr/" SETTINGS_PRINT_MODULE_DIR "/") + PrintModuleFile};
     for (const int size : IconSizes)
         expected << QStringLiteral("usr/") + IconPath(size);
     expected << QStringLiteral("usr/") + HelperPath << QStringLiteral("usr/") + ActionFile;

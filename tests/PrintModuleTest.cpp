@@ -66,7 +66,7 @@ TEST(PrintModule, IsLookedForOnlyBesideAndBelowTheProgramsFolder) {
         EXPECT_TRUE(QFileInfo(place).isAbsolute()) << place.toStdString();
         EXPECT_EQ(QDir::cleanPath(place), place) << place.toStdString();
     }
-    EXPECT_TRUE(places[1].endsWith(QStringLiteral("/pci-card-settings/plugins/") +
+    EXPECT_TRUE(places[1].endsWith(QStringLiteral("/" SETTINGS_PRINT_MODULE_DIR "/") +
                                    QFileInfo(QStringLiteral(SETTINGS_PRINT_MODULE)).fileName()))
         << places[1].toStdString();
 }

@@ -2,6 +2,7 @@
 // in words, the build setting of the card's IDs, the UART names, the
 // commands by hand and the --ports table; and the machine's own serial port
 // read through the kernel's serial driver.
+#include "config/SettingsConfig.h"
 #include "ports/PortCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
@@ -167,12 +168,11 @@ TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
         const QRegularExpressionMatch match = rule.match(lines[line]);
         ASSERT_TRUE(match.hasMatch()) << lines[line].toStdString();
         EXPECT_EQ(match.captured(1), slot);
-        EXPECT_TRUE(
-            match.captured(2).endsWith(QStringLiteral("/pci-card-settings/pci-card-settings-baud-base")));
+        EXPECT_EQ(match.captured(2), QString::fromUtf8(SettingsConfig::BaudHelperInstalledPath));
         EXPECT_EQ(match.captured(3), slot);
     }
     EXPECT_EQ(lines[3], QString());
-    EXPECT_TRUE(PortCommands::RuleFile().endsWith(QStringLiteral("/60-pci-card-settings.rules")));
+    EXPECT_TRUE(PortCommands::RuleFile().endsWith(u'/' + QString::fromUtf8(SettingsConfig::UdevRulesFile)));
 }
 
 TEST(PortsTextTest, TableHasOneTabSeparatedLinePerPortAndTheVerdictWithAClock) {

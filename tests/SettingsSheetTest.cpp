@@ -8,6 +8,7 @@
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
 #include "WriteFailure.h"
+#include "config/SettingsConfig.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
 #include "sheet/BoardPicture.h"
@@ -865,7 +866,7 @@ TEST_F(PrintFixture, SendsTheWholeSheetWithoutATemporaryFile) {
 TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
     ShowAndWait();
     QTemporaryDir folder;
-    const QString missing = folder.filePath(QStringLiteral("pci-card-settings-print.so"));
+    const QString missing = folder.filePath(QString::fromUtf8(SettingsConfig::PrintModuleFile));
     PrintModuleLoader::SetPlace(missing);
     FileCommand("&Print Settings Sheet...")->Action()->trigger();
     ASSERT_EQ(messages.size(), 1);
@@ -880,7 +881,7 @@ TEST_F(SettingsSheetFixture, WithoutItsPrintModulePrintSaysSoInOneMessage) {
 TEST_F(SettingsSheetFixture, AModuleThatIsNotThePrintModuleIsNamedWithAReadableReason) {
     ShowAndWait();
     QTemporaryDir folder;
-    const QString text = folder.filePath(QStringLiteral("pci-card-settings-print.so"));
+    const QString text = folder.filePath(QString::fromUtf8(SettingsConfig::PrintModuleFile));
     {
         QFile file(text);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -2,6 +2,7 @@
 
 #include "SetupCtrls/THelpForm.h"
 #include "SetupCtrls/TTechForm.h"
+#include "config/SettingsConfig.h"
 #include "platform/TLabel.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
@@ -248,7 +249,7 @@ TEST_F(ProgramSupporterTest, HasTheProgramsValues) {
     EXPECT_EQ(setSup->CardNameA(), QStringLiteral("PCI-VRX2T"));
     EXPECT_EQ(setSup->CardNameB(), QStringLiteral("PCI-VRX4P"));
     EXPECT_EQ(setSup->CallHow(), QStringLiteral("between 8 am and 5 pm Pacific Time at ") +
-                                     QStringLiteral(SETTINGS_SUPPORT_PHONE));
+                                     QString::fromUtf8(SettingsConfig::SupportPhone));
     EXPECT_TRUE(setSup->ChangeButtons());
     EXPECT_FALSE(setSup->UseCardNameB());
     EXPECT_FALSE(setSup->MultiPort());
@@ -282,7 +283,7 @@ TEST_F(ProgramSupporterTest, BuildsAtTheFirstIdleMomentAndShowsTheHelpWindow) {
     EXPECT_FALSE(form.SetSup->TechForm()->isVisible());
     EXPECT_TRUE(form.SetSup->TechForm()->TechMemo->toPlainText().contains(
         QStringLiteral("call us between 8 am and 5 pm Pacific Time at ") +
-        QStringLiteral(SETTINGS_SUPPORT_PHONE) + QStringLiteral(" for any")));
+        QString::fromUtf8(SettingsConfig::SupportPhone) + QStringLiteral(" for any")));
     EXPECT_FALSE(form.SetSup->TimerRunning());
 }
 

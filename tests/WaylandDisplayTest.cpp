@@ -1,3 +1,5 @@
+#include "config/SettingsConfig.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -73,7 +75,7 @@ TEST(WaylandDisplay, TheAppIdIsTheDesktopEntrysName) {
     if (!program.waitForFinished(10000))
         program.kill();
     ASSERT_TRUE(found && match.hasMatch()) << "the program set no app id:\n" << log.right(2000).constData();
-    EXPECT_EQ(match.captured(1), QStringLiteral("org.pcicardsettings.PciCardSettings"));
+    EXPECT_EQ(match.captured(1), QString::fromUtf8(SettingsConfig::AppId));
 }
 
 } // namespace

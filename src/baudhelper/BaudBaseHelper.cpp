@@ -1,9 +1,11 @@
-// pci-card-settings-baud-base: sets the baud base of the serial ports of a
+// The baud base helper: sets the baud base of the serial ports of a
 // PCI serial card, and keeps or forgets it in the program's udev rule file.
 // It runs with administrator rights through pkexec, so it checks everything
 // it is handed and takes nothing from its environment: the rule file's
 // folder, the card's IDs and the path its rules run (the installed helper's)
 // are compiled in.
+
+#include "config/SettingsConfig.h"
 
 #include "THelperError.h"
 #include "TRequest.h"
@@ -19,12 +21,10 @@
 
 namespace {
 
-constexpr const char ProgramName[] = "pci-card-settings-baud-base";
-
 void Keep(const TRequest& request, TRuleFile& rules) {
-    TRootOnlyPath::CheckProgram(BAUD_HELPER_INSTALLED_PATH);
-    TSerialPort port(request.Device(), request.Slot(), BAUD_HELPER_CARD_PCI_IDS);
-    rules.SetCard(port.Card(), request.BaudBase(), BAUD_HELPER_INSTALLED_PATH);
+    TRootOnlyPath::CheckProgram(SettingsConfig::BaudHelperInstalledPath);
+    TSerialPort port(request.Device(), request.Slot(), SettingsConfig::CardPciIds);
+    rules.SetCard(port.Card(), request.BaudBase(), SettingsConfig::BaudHelperInstalledPath);
     port.SetBaudBase(request.BaudBase());
     try {
         rules.Save();
@@ -36,11 +36,11 @@ void Keep(const TRequest& request, TRuleFile& rules) {
 }
 
 void Run(const TRequest& request) {
-    TRuleFile rules(BAUD_HELPER_RULES_DIR, BAUD_HELPER_RULES_FILE, BAUD_HELPER_LOCK_DIR,
-                    BAUD_HELPER_LOCK_FILE);
+    TRuleFile rules(SettingsConfig::UdevRulesDir, SettingsConfig::UdevRulesFile,
+                    SettingsConfig::BaudHelperLockDir, SettingsConfig::BaudHelperLockFile);
     switch (request.Verb()) {
     case TRequest::TVerb::Now:
-        TSerialPort(request.Device(), request.Slot(), BAUD_HELPER_CARD_PCI_IDS)
+        TSerialPort(request.Device(), request.Slot(), SettingsConfig::CardPciIds)
             .SetBaudBase(request.BaudBase());
         return;
     case TRequest::TVerb::Keep:
@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
         Run(TRequest::Parse(std::vector<std::string>(argv + 1, argv + argc)));
         return 0;
     } catch (const THelperError& error) {
-        std::cerr << ProgramName << ": " << error.what() << '\n';
+        std::cerr << SettingsConfig::BaudHelperName << ": " << error.what() << '\n';
         return error.ExitCode();
     } catch (const std::exception& error) {
-        std::cerr << ProgramName << ": " << error.what() << '\n';
+        std::cerr << SettingsConfig::BaudHelperName << ": " << error.what() << '\n';
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #include "TRuleFile.h"
 
+#include "config/SettingsConfig.h"
+
 #include "TCardFunction.h"
 #include "THelperError.h"
 #include "TRootOnlyPath.h"
@@ -62,7 +64,7 @@ TRuleFile::TRuleFile(std::string folder, std::string name, std::string lockFolde
       m_lockName(std::move(lockName)) {}
 
 const char* TRuleFile::Header() {
-    return "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.";
+    return SettingsConfig::UdevRulesHeader;
 }
 
 void TRuleFile::Load() {

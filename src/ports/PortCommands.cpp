@@ -1,23 +1,17 @@
 #include "ports/PortCommands.h"
 
-#include <QStringList>
+#include "config/SettingsConfig.h"
 
-#ifndef SETTINGS_UDEV_RULES_DIR
-#define SETTINGS_UDEV_RULES_DIR "/etc/udev/rules.d"
-#endif
-#ifndef SETTINGS_BAUD_HELPER_INSTALLED_PATH
-#define SETTINGS_BAUD_HELPER_INSTALLED_PATH "/usr/libexec/pci-card-settings/pci-card-settings-baud-base"
-#endif
+#include <QStringList>
 
 namespace PortCommands {
 
 QString RuleFile() {
-    return QStringLiteral(SETTINGS_UDEV_RULES_DIR "/60-pci-card-settings.rules");
+    return QString::fromUtf8(SettingsConfig::UdevRulesPath);
 }
 
 QString Header() {
-    return QStringLiteral(
-        "# Written by pci-card-settings: the baud base of the card's serial ports. Do not edit.");
+    return QString::fromUtf8(SettingsConfig::UdevRulesHeader);
 }
 
 QString Setserial(const QString& device, int baudBase) {
@@ -27,7 +21,8 @@ QString Setserial(const QString& device, int baudBase) {
 QString UdevRule(const TCardPort& port, int baudBase) {
     return QStringLiteral("ACTION==\"add\", SUBSYSTEM==\"tty\", KERNELS==\"%1\", ATTRS{vendor}==\"0x%2\", "
                           "ATTRS{device}==\"0x%3\", RUN+=\"%4 now /dev/%k %5 %1\"")
-        .arg(port.Slot, port.VendorId, port.DeviceId, QStringLiteral(SETTINGS_BAUD_HELPER_INSTALLED_PATH))
+        .arg(port.Slot, port.VendorId, port.DeviceId,
+             QString::fromUtf8(SettingsConfig::BaudHelperInstalledPath))
         .arg(baudBase);
 }
 

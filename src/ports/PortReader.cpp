@@ -1,5 +1,6 @@
 #include "ports/PortReader.h"
 
+#include "config/SettingsConfig.h"
 #include "platform/SystemReason.h"
 
 #include <QRegularExpression>
@@ -17,10 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-
-#ifndef SETTINGS_CARD_PCI_IDS
-#define SETTINGS_CARD_PCI_IDS ""
-#endif
 
 namespace PortReader {
 
@@ -119,7 +116,7 @@ QStringList ParseIds(const QString& setting) {
 }
 
 QStringList CardIds() {
-    return ParseIds(QStringLiteral(SETTINGS_CARD_PCI_IDS));
+    return ParseIds(QString::fromUtf8(SettingsConfig::CardPciIds));
 }
 
 bool Listed(const QString& vendorId, const QString& deviceId, const QStringList& ids) {

@@ -1,5 +1,6 @@
 #include "ports/PortsText.h"
 
+#include "config/SettingsConfig.h"
 #include "ports/PortCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
@@ -119,11 +120,14 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
 }
 
 QString MorePorts(int count) {
+    const QString program = QString::fromUtf8(SettingsConfig::ExecutableName);
     return count == 1 ? QStringLiteral("... and 1 more port of the card, which File, Serial Ports... and "
-                                       "pci-card-settings --ports list.")
+                                       "%1 --ports list.")
+                            .arg(program)
                       : QStringLiteral("... and %1 more ports of the card, which File, Serial Ports... and "
-                                       "pci-card-settings --ports list.")
-                            .arg(count);
+                                       "%2 --ports list.")
+                            .arg(count)
+                            .arg(program);
 }
 
 bool AllMatch(const std::vector<TCardPort>& ports, int needed) {

@@ -1,13 +1,10 @@
 #include "ports/TBaudBaseLauncher.h"
 
+#include "config/SettingsConfig.h"
 #include "platform/ShippedFile.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#ifndef SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR
-#define SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR "../libexec/pci-card-settings/pci-card-settings-baud-base"
-#endif
 
 namespace {
 
@@ -35,8 +32,8 @@ QString TBaudBaseLauncher::InstalledHelper() {
     // pkexec wants the absolute path that the polkit action names: the
     // installed tree's, relative to the program's own folder. A program run
     // from the build tree finds the helper built beside it.
-    const TShippedFile helper = TShippedFile::Of(QStringLiteral("pci-card-settings-baud-base"),
-                                                 QStringLiteral(SETTINGS_BAUD_BASE_HELPER_FROM_BINDIR));
+    const TShippedFile helper = TShippedFile::Of(QString::fromUtf8(SettingsConfig::BaudHelperName),
+                                                 QString::fromUtf8(SettingsConfig::BaudHelperFromBindir));
     return QFileInfo::exists(helper.Installed) || !QFileInfo::exists(helper.BesideProgram)
                ? helper.Installed
                : helper.BesideProgram;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/TPrintModule.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,7 +40,7 @@ public:
         QByteArray Pdf;
         int Copies = 1;
         // The longest wait for one answer before the connection is given up.
-        std::chrono::milliseconds Wait{30000};
+        std::chrono::milliseconds Wait{TPrintHost::LongestServerWait};
     };
 
     enum class TPhase { Connecting, Checking, Creating, Sending, Finishing, Releasing, Cancelling, Done };

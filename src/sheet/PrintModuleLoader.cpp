@@ -1,5 +1,6 @@
 #include "sheet/PrintModuleLoader.h"
 
+#include "config/SettingsConfig.h"
 #include "platform/ShippedFile.h"
 #include "sheet/TPrintModule.h"
 
@@ -22,9 +23,9 @@ QString& SetPlaceValue() {
 QStringList Places() {
     if (!SetPlaceValue().isEmpty())
         return {SetPlaceValue()};
-    const QString file = QStringLiteral(SETTINGS_PRINT_MODULE_FILE);
+    const QString file = QString::fromUtf8(SettingsConfig::PrintModuleFile);
     const TShippedFile module =
-        TShippedFile::Of(file, QStringLiteral(SETTINGS_PRINT_MODULE_INSTALLED_FOLDER) + u'/' + file);
+        TShippedFile::Of(file, QString::fromUtf8(SettingsConfig::PrintModuleInstalledFolder) + u'/' + file);
     return {module.BesideProgram, module.Installed};
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "sheet/TPrintModule.h"
+
 #include <chrono>
 
 // How long a print waits for any word from the print server before it ends
 // with a message that the server does not answer.
 namespace PrintServerWait {
 
-inline constexpr std::chrono::milliseconds Longest{30000};
+inline constexpr std::chrono::milliseconds Longest = TPrintHost::LongestServerWait;
 
 // Longest, or less: SETTINGS_PRINT_SERVER_WAIT_MS may shorten the wait of a
 // started program (never lengthen it), and SetWait that of this process.

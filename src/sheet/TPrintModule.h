@@ -18,8 +18,11 @@ struct TPrintHost {
     QWidget* Window = nullptr;
     QString DocumentName;
     QPageLayout Page;
-    // The longest time to wait for any word from the print server.
-    std::chrono::milliseconds ServerWait{30000};
+    // The longest time that a print waits for any word from the print
+    // server, the program's and the module's alike.
+    static constexpr std::chrono::milliseconds LongestServerWait{30000};
+    // The time to wait for any word from the print server, at most the longest.
+    std::chrono::milliseconds ServerWait{LongestServerWait};
     // Makes the sheet's PDF of page whole in pdf; returns an empty string or why not.
     std::function<QString(const QPageLayout& page, QByteArray& pdf)> RenderPdf;
     // Writes the sheet's PDF file of page at path; returns an empty string or the message.
