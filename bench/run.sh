@@ -170,6 +170,24 @@ what_ran() { awk '{ print "exit " $3 ", " $4 " lines" }' "$1" | sort -u | paste 
 # ldd_count PROGRAM: the shared libraries ldd lists for it.
 ldd_count() { ldd "$1" | grep -c '=> /\|^\s*/'; }
 
+# headless_row LABEL TARGET PROGRAM FLOOR UNIT: one line of a headless
+# command beside its floor; a line without a target says so.
+headless_row() {
+    local label=$1 target=$2 unit=${5:+ $5}
+    [ -n "$target" ] || label="$label (no target)"
+    printf '%-34s %6s   %-8s(%s / %s)\n' "$label" "$(ratio "$3" "$4")" "$target" "$3$unit" "$4$unit"
+}
+
+# headless_rows NAME SAMPLES WALL_TARGET MEMORY_TARGET INSTRUCTIONS FLOOR_INSTRUCTIONS:
+# the wall time, peak memory and instructions of a headless command
+# (its samples in SAMPLES, its floor's in SAMPLES_floor) beside its floor's.
+headless_rows() {
+    local name=$1 program=$2 floor=${2}_floor
+    headless_row "$name, wall time" "$3" "$(column "$program" 1)" "$(column "$floor" 1)" ms
+    headless_row "$name, peak memory" "$4" "$(column "$program" 2)" "$(column "$floor" 2)" kB
+    headless_row "$name, instructions" "" "$5" "$6"
+}
+
 echo "Running the in-process benchmarks..." >&2
 # The repetitions of all benchmarks run in a random interleaved order, so that
 # a slow spell of the machine weighs on the program and its floor alike.
@@ -202,18 +220,8 @@ printf '%-34s %6s   %s\n' "Instructions of a whole start" "$(ratio "$program_ins
 printf '%-34s %6s   %s\n' "Hover feedback" "$(ratio "$hover" "$plain_hover")" \
     "<= 1.1  ($hover us / $plain_hover us)"
 printf '%-34s %6s   %s\n' "Photograph" "$(ratio "$photo" "$libjpeg")" "<= 1.3  ($photo us / $libjpeg us)"
-printf '%-34s %6s   %s\n' "Sheet, wall time" "$(ratio "$(column "$samples/sheet" 1)" "$(column "$samples/sheet_floor" 1)")" \
-    "<= 1.5  ($(column "$samples/sheet" 1) ms / $(column "$samples/sheet_floor" 1) ms)"
-printf '%-34s %6s   %s\n' "Sheet, peak memory" "$(ratio "$(column "$samples/sheet" 2)" "$(column "$samples/sheet_floor" 2)")" \
-    "<= 1.5  ($(column "$samples/sheet" 2) kB / $(column "$samples/sheet_floor" 2) kB)"
-printf '%-34s %6s   %s\n' "Sheet, instructions (no target)" "$(ratio "$sheet_instructions" "$sheet_floor_instructions")" \
-    "        ($sheet_instructions / $sheet_floor_instructions)"
-printf '%-34s %6s   %s\n' "Ports, wall time" "$(ratio "$(column "$samples/ports" 1)" "$(column "$samples/ports_floor" 1)")" \
-    "<= 3    ($(column "$samples/ports" 1) ms / $(column "$samples/ports_floor" 1) ms)"
-printf '%-34s %6s   %s\n' "Ports, peak memory (no target)" "$(ratio "$(column "$samples/ports" 2)" "$(column "$samples/ports_floor" 2)")" \
-    "        ($(column "$samples/ports" 2) kB / $(column "$samples/ports_floor" 2) kB)"
-printf '%-34s %6s   %s\n' "Ports, instructions (no target)" "$(ratio "$ports_instructions" "$ports_floor_instructions")" \
-    "        ($ports_instructions / $ports_floor_instructions)"
+headless_rows Sheet "$samples/sheet" "<= 1.5" "<= 1.5" "$sheet_instructions" "$sheet_floor_instructions"
+headless_rows Ports "$samples/ports" "<= 3" "" "$ports_instructions" "$ports_floor_instructions"
 printf '%-34s %6s   %s\n' "Bare Qt window (no target)" "" "first frame $bare_frame ms, $bare_kb kB"
 printf '%-34s %6s   %s\n' "Window icon (no target)" "" "program $program_icon; plain $floor_icon"
 printf '%-34s %6s   %s\n' "Headless runs (no target)" "" \

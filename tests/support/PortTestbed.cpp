@@ -321,32 +321,29 @@ QString TPortTestbed::AddFtdiAdapter(int number, const QString& rootHub, int hub
                                          {QStringLiteral("port_number"), QStringLiteral("0")},
                                          {QStringLiteral("DRIVER"), QStringLiteral("ftdi_sio")});
     // usb-serial's numbers: major 188; its tty has none of the serial
-    // core's attributes.
-    const QString sysPath = serialPort + QStringLiteral("/tty/") + name;
-    const QString node = QStringLiteral("/dev/") + name;
-    AddNode(node,
-            QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=188\nE: MINOR=%4\nE: SUBSYSTEM=tty\n"
-                           "A: dev=188:%4\n")
-                .arg(sysPath.mid(4), name, node)
-                .arg(number),
-            // An FT232R's baud base: its 48 MHz clock over 2.
-            {sysPath, 24000000, number, 0, 0, 0, TDriverKind::Ftdi});
-    return sysPath;
+    // core's attributes. An FT232R's baud base: its 48 MHz clock over 2.
+    return AddUsbTty(serialPort, name, 188, number, 24000000, TDriverKind::Ftdi);
 }
 
 QString TPortTestbed::AddCdcModem(int number, const QString& rootHub, int hubPort) {
     const QString interface = AddUsbInterface(rootHub, hubPort, QStringLiteral("2341"),
                                               QStringLiteral("0043"), QStringLiteral("cdc_acm"));
     const QString name = QStringLiteral("ttyACM%1").arg(number);
-    const QString sysPath = interface + QStringLiteral("/tty/") + name;
+    // cdc-acm reports the line's rate, 9600 until a program sets another.
+    return AddUsbTty(interface, name, 166, number, 9600, TDriverKind::CdcAcm);
+}
+
+QString TPortTestbed::AddUsbTty(const QString& device, const QString& name, int major, int minor,
+                                int baudBase, TDriverKind kind) {
+    const QString sysPath = device + QStringLiteral("/tty/") + name;
     const QString node = QStringLiteral("/dev/") + name;
     AddNode(node,
-            QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=166\nE: MINOR=%4\nE: SUBSYSTEM=tty\n"
-                           "A: dev=166:%4\n")
+            QStringLiteral("P: %1\nN: %2=00\nE: DEVNAME=%3\nE: MAJOR=%4\nE: MINOR=%5\nE: SUBSYSTEM=tty\n"
+                           "A: dev=%4:%5\n")
                 .arg(sysPath.mid(4), name, node)
-                .arg(number),
-            // cdc-acm reports the line's rate, 9600 until a program sets another.
-            {sysPath, 9600, number, 0, 0, 0, TDriverKind::CdcAcm});
+                .arg(major)
+                .arg(minor),
+            {sysPath, baudBase, minor, 0, 0, 0, kind});
     return sysPath;
 }
 

@@ -180,6 +180,11 @@ private:
     // driver; returns the interface.
     QString AddUsbInterface(const QString& rootHub, int hubPort, const QString& vendor,
                             const QString& product, const QString& driver);
+    // The tty name of a USB serial device (the usb-serial port or the
+    // interface), its node of major and minor answered by the handler as a
+    // driver of kind with baudBase; returns the tty's sysfs path.
+    QString AddUsbTty(const QString& device, const QString& name, int major, int minor, int baudBase,
+                      TDriverKind kind);
     QString HostBridge() const;
 
     _UMockdevTestbed* m_testbed = nullptr;

@@ -1,5 +1,7 @@
 #include "RunningProgram.h"
 
+#include "ProgramRun.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -48,9 +50,7 @@ TRunningProgram::TRunningProgram(const QString& program, const QStringList& sett
     // A home of its own: whatever a session saves stays out of the user's.
     if (m_home.isValid())
         environment.insert(QStringLiteral("HOME"), m_home.path());
-    for (const QString& setting : settings)
-        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    m_process.setProcessEnvironment(environment);
+    m_process.setProcessEnvironment(ProgramRun::WithSettings(environment, settings));
     // SETTINGS_TEST_LAUNCHER, a command line, runs the program under a checker.
     QStringList command = QProcess::splitCommand(qEnvironmentVariable("SETTINGS_TEST_LAUNCHER"));
     command << program;

@@ -4,9 +4,10 @@
 // the clock's verdict as screen readers get them, and Cancel in the middle
 // of a rate with the port's settings put back.
 #include "LoopbackTestbed.h"
+#include "PortsWindowOpening.h"
+#include "TabChain.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
-#include "platform/TMenuItem.h"
 #include "ports/PortsCommands.h"
 #include "ports/TPortsForm.h"
 #include "porttest/TLoopbackRun.h"
@@ -39,19 +40,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-// The widgets the Tab key visits, in order, starting at first.
-QList<QWidget*> TabChain(QWidget* first) {
-    QList<QWidget*> chain;
-    QWidget* widget = first;
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(first->window()) &&
-            widget->isEnabled() && widget->window() == first->window())
-            chain << widget;
-        widget = widget->nextInFocusChain();
-    } while (widget != first && chain.size() < 20);
-    return chain;
-}
-
 class PortTestWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,11 +69,7 @@ protected:
     // Opens the Serial Ports window through the File menu and Test... on the
     // card's port, with the keyboard.
     TPortTestForm* OpenTest() {
-        for (TMenuItem* item : form.MainMenu1->Items().front()->Items())
-            if (item->Caption() == QLatin1String("Serial P&orts..."))
-                item->Action()->trigger();
-        auto* ports = form.findChild<TPortsForm*>();
-        EXPECT_TRUE(ports && QTest::qWaitForWindowExposed(ports));
+        TPortsForm* ports = PortsWindowOpening::FromTheFileMenu(form);
         if (!ports)
             return nullptr;
         EXPECT_EQ(ports->PortTable->rowCount(), 1);

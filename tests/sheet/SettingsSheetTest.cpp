@@ -984,6 +984,27 @@ protected:
         return *proxy;
     }
 
+    // The window shown, with the program's print server behind a link of
+    // bytesPerSecond, so that an upload takes long enough to watch.
+    void ShowOverASlowLink(int bytesPerSecond) {
+        UseProxy().SetRate(bytesPerSecond);
+        ShowAndWait();
+    }
+
+    // Whether progress comes to show some of the sheet sent.
+    static bool UploadShows(const QProgressDialog* progress) {
+        return QTest::qWaitFor([progress] { return progress->value() > 0; }, 20000);
+    }
+
+    // Runs step once, during the print, once its progress dialog shows some
+    // of the sheet sent.
+    void DuringTheUpload(const std::function<void(QProgressDialog*)>& step) {
+        DuringProgress([step](QProgressDialog* progress) {
+            EXPECT_TRUE(UploadShows(progress)) << "no upload shows";
+            step(progress);
+        });
+    }
+
     // Runs step once, during the print, once its progress dialog shows.
     void DuringProgress(const std::function<void(QProgressDialog*)>& step) {
         m_look = [this, step] {
@@ -1161,7 +1182,7 @@ TEST_P(StoppedServer, TheWindowGoesOnAndOneMessageFollowsTheWait) {
     };
     DuringProgress([&](QProgressDialog* progress) {
         if (moment == TStopMoment::DuringTheUpload) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+            ASSERT_TRUE(UploadShows(progress)) << "no upload shows";
             stop();
         } else if (moment == TStopMoment::BeforeTheAnswer) {
             ASSERT_TRUE(QTest::qWaitFor(
@@ -1234,10 +1255,8 @@ TEST_F(PrintFaultFixture, ALinkThatBreaksDuringTheUploadNamesTheSystemsReasonAnd
 // Over a slow link the progress dialog shows how much of the sheet has gone;
 // the sheet arrives whole.
 TEST_F(PrintFaultFixture, ASlowLinkShowsTheUploadGoingAndPrintsTheWholeSheet) {
-    UseProxy().SetRate(160 * 1024);
-    ShowAndWait();
-    DuringProgress([&](QProgressDialog* progress) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
+    ShowOverASlowLink(160 * 1024);
+    DuringTheUpload([&](QProgressDialog* progress) {
         EXPECT_GT(progress->maximum(), progress->value());
         EXPECT_TRUE(progress->labelText().contains(QStringLiteral("\"%1\"").arg(Queue)))
             << progress->labelText().toStdString();
@@ -1253,12 +1272,8 @@ TEST_F(PrintFaultFixture, ASlowLinkShowsTheUploadGoingAndPrintsTheWholeSheet) {
 // Cancel in the progress dialog (Escape) ends the print with no message and
 // no job left.
 TEST_F(PrintFaultFixture, CancelInTheProgressDialogLeavesNoJob) {
-    UseProxy().SetRate(32 * 1024);
-    ShowAndWait();
-    DuringProgress([&](QProgressDialog* progress) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
-        PressEscapeOn(progress);
-    });
+    ShowOverASlowLink(32 * 1024);
+    DuringTheUpload([&](QProgressDialog* progress) { PressEscapeOn(progress); });
     PrintWith([](QDialog* dialog) { dialog->accept(); });
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
@@ -1329,8 +1344,7 @@ protected:
 // another way: every job ends cancelled or aborted on the server, and the
 // printer prints nothing of any.
 TEST_P(CancelledPrint, EndsEveryJobUnprintedAtAnyPointOfTheUpload) {
-    UseProxy().SetRate(128 * 1024);
-    ShowAndWait();
+    ShowOverASlowLink(128 * 1024);
     for (int repetition = 0; repetition < 10; ++repetition) {
         const TDialogEnd& how = DialogEnds[repetition % std::size(DialogEnds)];
         SCOPED_TRACE(std::string("repetition ") + std::to_string(repetition) + ", ended by " + how.Name);
@@ -1386,12 +1400,8 @@ class QuitWithACancelOwed : public PrintFaultFixture, public ::testing::WithPara
 // nothing more is said, one that does not is named in a second message. Once
 // the server goes on, the job ends unprinted either way.
 TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
-    UseProxy().SetRate(64 * 1024);
-    ShowAndWait();
-    DuringProgress([&](QProgressDialog* progress) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 20000)) << "no upload shows";
-        server->Stop();
-    });
+    ShowOverASlowLink(64 * 1024);
+    DuringTheUpload([&](QProgressDialog*) { server->Stop(); });
     PrintWith([](QDialog* dialog) { dialog->accept(); });
     ASSERT_TRUE(progressShown);
     ASSERT_EQ(messages.size(), 1);

@@ -1,10 +1,10 @@
+#include "ProgramRun.h"
 #include "TCommandLine.h"
 #include "config/SettingsConfig.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -259,7 +259,7 @@ void PrintTo(const TProcessCase& processCase, std::ostream* os) {
 }
 
 // The program's end as a terminal and a script see it.
-struct TProgramEnd {
+struct TTerminalEnd {
     QProcess::ExitStatus status;
     int code;
     QString output;
@@ -268,19 +268,14 @@ struct TProgramEnd {
 
 // Runs the program with neither an X server nor a Wayland compositor named
 // and no runtime folder, as under cron, ssh or sudo, plus the variables given.
-TProgramEnd RunWithoutDisplay(const QStringList& arguments, const QStringList& variables = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    for (const QString& variable : variables)
-        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SETTINGS_BINARY), arguments);
-    if (!program.waitForFinished(60000))
-        throw std::runtime_error("the program did not end");
-    return {program.exitStatus(), program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()),
-            QString::fromLocal8Bit(program.readAllStandardError())};
+TTerminalEnd RunWithoutDisplay(const QStringList& arguments, const QStringList& variables = {}) {
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(SETTINGS_BINARY);
+    launch.Arguments = arguments;
+    launch.Unset = ProgramRun::DisplayAndRuntimeFolder;
+    launch.Settings = variables;
+    const TProgramEnd end = ProgramRun::Run(launch);
+    return {end.Status, end.ExitCode, QString::fromLocal8Bit(end.Output), QString::fromLocal8Bit(end.Errors)};
 }
 
 bool MatchesWhole(const QString& text, const QString& pattern) {
@@ -293,7 +288,7 @@ bool MatchesWhole(const QString& text, const QString& pattern) {
 class CommandLineProcessTest : public ::testing::TestWithParam<TProcessCase> {};
 
 TEST_P(CommandLineProcessTest, AnswersWithoutADisplay) {
-    const TProgramEnd end = RunWithoutDisplay(GetParam().arguments);
+    const TTerminalEnd end = RunWithoutDisplay(GetParam().arguments);
     EXPECT_EQ(end.status, QProcess::NormalExit);
     EXPECT_EQ(end.code, GetParam().exitCode) << end.error.toStdString();
     EXPECT_TRUE(MatchesWhole(end.output, GetParam().standardOutput)) << end.output.toStdString();
@@ -330,13 +325,14 @@ class UnwritableOutputTest : public ::testing::TestWithParam<TUnwritableOutputCa
 // An answer that cannot be written is a failure, as with GNU programs:
 // "--help >/dev/full" must not end as if the help had been read.
 TEST_P(UnwritableOutputTest, EndsWithCodeOneAndSaysWhyOnStandardError) {
-    QProcess program;
-    program.setStandardOutputFile(QStringLiteral("/dev/full"));
-    program.start(QStringLiteral(SETTINGS_BINARY), {QString::fromLatin1(GetParam().option)});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(SETTINGS_BINARY);
+    launch.Arguments = {QString::fromLatin1(GetParam().option)};
+    launch.OutputFile = QStringLiteral("/dev/full");
+    const TProgramEnd end = ProgramRun::Run(launch);
+    EXPECT_EQ(end.Status, QProcess::NormalExit);
+    EXPECT_EQ(end.ExitCode, 1);
+    const QString error = QString::fromLocal8Bit(end.Errors);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Settings: write error: "))) << error.toStdString();
     EXPECT_EQ(error.count(u'\n'), 1) << error.toStdString();
 }
@@ -352,9 +348,10 @@ TEST(StartWithoutXServerTest, WaylandSessionWithoutUsablePlatformEndsWithOneLine
     const QTemporaryDir noPlugins;
     ASSERT_TRUE(noPlugins.isValid());
     // A Wayland session has a runtime folder, where its compositor's socket lies.
-    const TProgramEnd end = RunWithoutDisplay(
-        {}, {QStringLiteral("WAYLAND_DISPLAY=wayland-test"), QStringLiteral("XDG_RUNTIME_DIR=") + noPlugins.path(),
-             QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + noPlugins.path()});
+    const TTerminalEnd end =
+        RunWithoutDisplay({}, {QStringLiteral("WAYLAND_DISPLAY=wayland-test"),
+                               QStringLiteral("XDG_RUNTIME_DIR=") + noPlugins.path(),
+                               QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + noPlugins.path()});
     EXPECT_EQ(end.status, QProcess::NormalExit) << end.error.toStdString();
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(end.output.toStdString(), "");
@@ -384,7 +381,7 @@ QString MakeFolder(const QString& path, QFile::Permissions permissions) {
 
 class RuntimeFolderTest : public ::testing::TestWithParam<TRuntimeFolderCase> {
 protected:
-    TProgramEnd Run(const QStringList& arguments) {
+    TTerminalEnd Run(const QStringList& arguments) {
         if (!folder.isValid())
             throw std::runtime_error("no temporary folder");
         const QString runtime = GetParam().make(folder.path());
@@ -396,7 +393,7 @@ protected:
 };
 
 TEST_P(RuntimeFolderTest, SheetToStandardOutputLeavesStandardErrorEmpty) {
-    const TProgramEnd end = Run({QStringLiteral("--sheet"), QStringLiteral("-")});
+    const TTerminalEnd end = Run({QStringLiteral("--sheet"), QStringLiteral("-")});
     EXPECT_EQ(end.status, QProcess::NormalExit);
     EXPECT_EQ(end.code, 0) << end.error.toStdString();
     EXPECT_TRUE(end.output.startsWith(QLatin1String("%PDF-")));
@@ -404,7 +401,7 @@ TEST_P(RuntimeFolderTest, SheetToStandardOutputLeavesStandardErrorEmpty) {
 }
 
 TEST_P(RuntimeFolderTest, SheetThatCannotBeWrittenSaysSoInItsOneLine) {
-    const TProgramEnd end =
+    const TTerminalEnd end =
         Run({QStringLiteral("--sheet"), folder.filePath(QStringLiteral("no/such/folder.pdf"))});
     EXPECT_EQ(end.code, 1) << end.error.toStdString();
     EXPECT_TRUE(end.error.startsWith(QLatin1String("Settings: "))) << end.error.toStdString();

@@ -3,6 +3,7 @@
 #include "PdfFile.h"
 #include "PortLayouts.h"
 #include "PortTestbed.h"
+#include "ProgramRun.h"
 #include "ports/PortsText.h"
 
 #include <QDir>
@@ -27,11 +28,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QString Output;
-    QString Errors;
-};
+using TRun = TProgramText;
 
 // Debian's setserial configuration the program reads: none unless a test
 // gives one.
@@ -40,22 +37,13 @@ QString SetserialConfig = QStringLiteral("/nonexistent/serial.conf");
 // The program in the testbed, with no display and no runtime folder, as
 // under cron, ssh or sudo; settings: NAME=VALUE over the testbed's environment.
 TRun RunProgram(const QStringList& arguments, const QStringList& settings = {}) {
-    QProcessEnvironment environment = TPortTestbed::Environment();
-    environment.insert(QStringLiteral("SETTINGS_SETSERIAL_CONFIG"), SetserialConfig);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    for (const QString& setting : settings)
-        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SETTINGS_BINARY), arguments);
-    TRun run;
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.ExitCode = program.exitCode();
-    run.Output = QString::fromUtf8(program.readAllStandardOutput());
-    run.Errors = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(SETTINGS_BINARY);
+    launch.Arguments = arguments;
+    launch.Environment = TPortTestbed::Environment();
+    launch.Unset = ProgramRun::DisplayAndRuntimeFolder;
+    launch.Settings = QStringList{QStringLiteral("SETTINGS_SETSERIAL_CONFIG=") + SetserialConfig} + settings;
+    return ProgramRun::AsUtf8(ProgramRun::Run(launch));
 }
 
 const QString Port4 = QStringLiteral("/dev/ttyS4\t0000:03:00.0\t5a17:0c42\tserial\t16550A\t115200");

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "NoFonts.h"
 #include "PdfFile.h"
+#include "ProgramRun.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -48,35 +49,21 @@ struct TRun {
     QByteArray Output;
 };
 
-// How the program is started beyond its arguments.
-struct TLaunch {
-    QStringList Arguments;
-    QStringList Environment;       // NAME=VALUE, set over the test's own
-    std::function<void()> InChild; // in the child, before the program starts
-    QString WorkingFolder;         // the test's own where empty
-    QString Program = QStringLiteral(SETTINGS_BINARY);
+// How the program is started beyond its arguments: the sheet's program
+// unless a test names another.
+struct TLaunch : TProgramLaunch {
+    TLaunch() { Program = QStringLiteral(SETTINGS_BINARY); }
 };
 
 // The program as launch says, with no display of any kind and no runtime
 // folder, as under cron, ssh or sudo. It speaks the test's language, so that
 // the system's reasons can be compared with the system's own words here.
-TRun RunProgram(const TLaunch& launch) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    for (const QString& setting : launch.Environment)
-        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    if (launch.InChild)
-        program.setChildProcessModifier(launch.InChild);
-    if (!launch.WorkingFolder.isEmpty())
-        program.setWorkingDirectory(launch.WorkingFolder);
-    program.start(launch.Program, launch.Arguments);
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+TRun RunProgram(TLaunch launch) {
+    launch.Unset += ProgramRun::DisplayAndRuntimeFolder;
+    const TProgramEnd end = ProgramRun::Run(launch);
+    if (end.Status != QProcess::NormalExit)
         throw std::runtime_error("the program did not end by itself");
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError()),
-            program.readAllStandardOutput()};
+    return {end.ExitCode, QString::fromLocal8Bit(end.Errors), end.Output};
 }
 
 TRun RunProgram(const QStringList& arguments) {
@@ -910,7 +897,7 @@ TEST_P(NativeName, TheFileOfExactlyThoseBytesExists) {
     launch.Arguments = {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --sheet \"$(printf '%b' \"$1\")\""),
                         QStringLiteral(SETTINGS_BINARY), QString::fromLatin1(GetParam().FileName)};
     launch.WorkingFolder = folder.path();
-    launch.Environment = {QStringLiteral("LC_ALL=") + QString::fromLatin1(GetParam().Locale)};
+    launch.Settings = {QStringLiteral("LC_ALL=") + QString::fromLatin1(GetParam().Locale)};
     const TRun run = RunProgram(launch);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     const QByteArray path = QFile::encodeName(folder.path()) + '/' + GetParam().Bytes;
@@ -940,8 +927,8 @@ TEST(NoFonts, RefusesWithTheReasonAndWritesNothing) {
     for (const QString& target : {folder.filePath(QStringLiteral("card.pdf")), QStringLiteral("-")}) {
         TLaunch launch;
         launch.Arguments = {QStringLiteral("--sheet"), target};
-        launch.Environment = {QStringLiteral("FONTCONFIG_FILE=") + configuration,
-                              QStringLiteral("XDG_CACHE_HOME=") + cache};
+        launch.Settings = {QStringLiteral("FONTCONFIG_FILE=") + configuration,
+                           QStringLiteral("XDG_CACHE_HOME=") + cache};
         launch.WorkingFolder = folder.path();
         const TRun run = RunProgram(launch);
         EXPECT_EQ(run.ExitCode, 1) << target.toStdString();

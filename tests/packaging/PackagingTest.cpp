@@ -1,4 +1,5 @@
 #include "ProgramOnScreen.h"
+#include "ProgramRun.h"
 #include "RealDisplay.h"
 #include "RunningProgram.h"
 #include "config/SettingsConfig.h"
@@ -66,12 +67,15 @@ QString RunTool(const QString& program, const QStringList& arguments, int timeou
 
 // What a checker prints on either channel; its exit code does not count.
 QString ToolReport(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
+    TProgramLaunch launch;
+    launch.Program = program;
+    launch.Arguments = arguments;
+    launch.Channels = QProcess::MergedChannels;
+    launch.TimeoutMs = timeoutMs;
+    const TProgramEnd end = ProgramRun::Run(launch);
+    if (end.Status != QProcess::NormalExit)
         throw std::runtime_error(program.toStdString() + " did not run to its end");
-    return QString::fromLocal8Bit(process.readAll());
+    return QString::fromLocal8Bit(end.Output);
 }
 
 // The helper runs as root: built as Debian builds such a program (full
@@ -134,16 +138,17 @@ TPolkitReport CheckAction(const QString& actionFile) {
     const QString actions = FreshDirectory(BuildPath(QStringLiteral("polkit-test/actions")));
     if (!QFile::copy(actionFile, actions + QStringLiteral("/") + QFileInfo(actionFile).fileName()))
         throw std::runtime_error("cannot copy the action file");
-    QProcess pkaction;
-    pkaction.start(QStringLiteral(PRIVATE_POLKIT_SCRIPT),
-                   {actions, QStringLiteral("pkaction"), QStringLiteral("--verbose"),
-                    QStringLiteral("--action-id"), BaudBaseAction});
-    if (!pkaction.waitForFinished(60000) || pkaction.exitStatus() != QProcess::NormalExit)
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(PRIVATE_POLKIT_SCRIPT);
+    launch.Arguments = {actions, QStringLiteral("pkaction"), QStringLiteral("--verbose"),
+                        QStringLiteral("--action-id"), BaudBaseAction};
+    const TProgramEnd pkaction = ProgramRun::Run(launch);
+    if (pkaction.Status != QProcess::NormalExit)
         throw std::runtime_error("the private polkitd did not answer");
-    report.PkactionExit = pkaction.exitCode();
-    report.Pkaction = QString::fromLocal8Bit(pkaction.readAllStandardOutput());
+    report.PkactionExit = pkaction.ExitCode;
+    report.Pkaction = QString::fromLocal8Bit(pkaction.Output);
     if (report.PkactionExit != 0)
-        report.Pkaction += QString::fromLocal8Bit(pkaction.readAllStandardError());
+        report.Pkaction += QString::fromLocal8Bit(pkaction.Errors);
     return report;
 }
 

@@ -4,15 +4,16 @@
 #include "PdfFile.h"
 #include "PortLayouts.h"
 #include "PortTestbed.h"
+#include "PortsWindowOpening.h"
 #include "RootOnlyFolders.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "SetupCtrls/TThreeJumper.h"
+#include "TabChain.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
-#include "platform/TMenuItem.h"
 #include "ports/PortCommands.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsCommands.h"
@@ -96,14 +97,7 @@ protected:
     }
 
     // Opens the window through the File menu, as a user does.
-    TPortsForm* Open() {
-        for (TMenuItem* item : form.MainMenu1->Items().front()->Items())
-            if (item->Caption() == QLatin1String("Serial P&orts..."))
-                item->Action()->trigger();
-        auto* window = form.findChild<TPortsForm*>();
-        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
-        return window;
-    }
+    TPortsForm* Open() { return PortsWindowOpening::FromTheFileMenu(form); }
 
     // Chooses the device at slot as the card with the keyboard, as a user does.
     static void ChooseCard(TPortsForm* window,
@@ -333,19 +327,6 @@ TEST_F(PortsWindowFixture, WithoutPkexecShowsTheCommandsToTypeAndCopyCopiesThem)
     EXPECT_TRUE(copied.contains(QStringLiteral("/dev/ttyS4\t0000:03:00.0\t5a17:0c42")));
     EXPECT_TRUE(copied.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800")));
     EXPECT_TRUE(copied.contains(rule));
-}
-
-// The widgets the Tab key visits, in order, starting at first.
-QList<QWidget*> TabChain(QWidget* first) {
-    QList<QWidget*> chain;
-    QWidget* widget = first;
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(first->window()) &&
-            widget->isEnabled() && widget->window() == first->window())
-            chain << widget;
-        widget = widget->nextInFocusChain();
-    } while (widget != first && chain.size() < 20);
-    return chain;
 }
 
 TEST_F(PortsWindowFixture, ScreenReadersHearTheTableAndEachVerdictAndTheKeyboardReachesEverything) {

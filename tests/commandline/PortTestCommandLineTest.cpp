@@ -2,6 +2,7 @@
 // with no display of any kind: one line per rate, the clock's verdict, the
 // exit codes, and the ports it refuses.
 #include "LoopbackTestbed.h"
+#include "ProgramRun.h"
 #include "porttest/TLoopbackRun.h"
 
 #include <QDir>
@@ -26,11 +27,7 @@
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QString Output;
-    QString Errors;
-};
+using TRun = TProgramText;
 
 // The program and the leak suppressions it reads, copied to a folder that
 // every user may reach: the build tree may lie where only its owner may go
@@ -82,37 +79,33 @@ TProgramForEveryone& ProgramForEveryone() {
     return program;
 }
 
-TRun RunProgram(const QStringList& arguments, const QProcessEnvironment& extra = {}, bool asNobody = false) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    for (const QString& name : extra.keys())
-        environment.insert(name, extra.value(name));
+// The user nobody, in no group that may use serial ports; run in the child.
+void BecomeNobody() {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(99);
+}
+
+TRun RunProgram(const QStringList& arguments, const QStringList& settings = {}, bool asNobody = false) {
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(SETTINGS_BINARY);
+    launch.Arguments = arguments;
+    launch.Unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                    QStringLiteral("QT_QPA_PLATFORM")};
+    launch.Settings = settings;
+    launch.TimeoutMs = 120000;
     // Another user cannot reach the testbed's folder: such a run sees the machine.
     if (asNobody) {
-        environment.remove(QStringLiteral("LD_PRELOAD"));
+        launch.Program = ProgramForEveryone().Program();
+        launch.Unset << QStringLiteral("LD_PRELOAD");
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
             const QString variable = QString::fromLatin1(name);
-            if (environment.contains(variable))
-                environment.insert(variable, ProgramForEveryone().Options(environment.value(variable)));
+            if (launch.Environment.contains(variable))
+                launch.Settings << variable + u'=' +
+                                       ProgramForEveryone().Options(launch.Environment.value(variable));
         }
+        launch.InChild = BecomeNobody;
     }
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    if (asNobody)
-        program.setChildProcessModifier([] {
-            // The user nobody, in no group that may use serial ports.
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(99);
-        });
-    program.start(asNobody ? ProgramForEveryone().Program() : QStringLiteral(SETTINGS_BINARY), arguments);
-    TRun run;
-    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.ExitCode = program.exitCode();
-    run.Output = QString::fromUtf8(program.readAllStandardOutput());
-    run.Errors = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return ProgramRun::AsUtf8(ProgramRun::Run(launch));
 }
 
 TLoopbackTestbed::TPortSetup Port(int linuxBaudBase, int clockBaudBase, bool plug = false) {
@@ -201,22 +194,21 @@ TEST(TestPortCommandLineInterrupted, PutsThePortsSettingsBack) {
     setup.ModemLines = TIOCM_DTR;
     const std::string node = testbed.AddPort(setup);
     const termios before = testbed.Settings(4);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(SETTINGS_BINARY);
+    launch.Arguments = {QStringLiteral("--test-port"), QString::fromStdString(node)};
+    launch.Unset = {QStringLiteral("DISPLAY")};
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SETTINGS_BINARY),
-                  {QStringLiteral("--test-port"), QString::fromStdString(node)});
-    ASSERT_TRUE(program.waitForStarted());
+    ProgramRun::Start(program, launch);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (testbed.BytesEchoed(4) == 0 && std::chrono::steady_clock::now() < end)
         program.waitForReadyRead(10);
     ASSERT_GT(testbed.BytesEchoed(4), 0);
     ASSERT_EQ(kill(pid_t(program.processId()), SIGINT), 0);
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("cancelled")));
+    const TProgramEnd ended = ProgramRun::WaitForEnd(program, 60000);
+    EXPECT_EQ(ended.Status, QProcess::NormalExit);
+    EXPECT_EQ(ended.ExitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(ended.Errors).contains(QStringLiteral("cancelled")));
     const termios after = testbed.Settings(4);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
@@ -232,13 +224,14 @@ TEST(TestPortCommandLineOutput, AFullDiskIsAFailure) {
     TLoopbackTestbed testbed;
     const std::string node = testbed.AddPort(Port(115200, 115200));
     const termios before = testbed.Settings(4);
-    QProcess program;
-    program.setStandardOutputFile(QStringLiteral("/dev/full"));
-    program.start(QStringLiteral(SETTINGS_BINARY),
-                  {QStringLiteral("--test-port"), QString::fromStdString(node)});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    TProgramLaunch launch;
+    launch.Program = QStringLiteral(SETTINGS_BINARY);
+    launch.Arguments = {QStringLiteral("--test-port"), QString::fromStdString(node)};
+    launch.OutputFile = QStringLiteral("/dev/full");
+    launch.TimeoutMs = 120000;
+    const TProgramEnd end = ProgramRun::Run(launch);
+    EXPECT_EQ(end.ExitCode, 1);
+    const QString errors = QString::fromUtf8(end.Errors);
     EXPECT_TRUE(errors.contains(QStringLiteral("write error: No space left on device")))
         << errors.toStdString();
     EXPECT_EQ(testbed.Settings(4).c_lflag, before.c_lflag);
@@ -292,9 +285,8 @@ TEST(TestPortCommandLineInput, APortHeldByALockIsBusy) {
     ASSERT_TRUE(holder.waitForStarted());
     const qint64 pid = holder.processId();
     std::ofstream(folder.filePath(QStringLiteral("LCK..ttyS4")).toStdString()) << "      " << pid << '\n';
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("SETTINGS_SERIAL_LOCK_DIR"), folder.path());
-    const TRun run = RunProgram({QStringLiteral("--test-port"), QString::fromStdString(node)}, environment);
+    const TRun run = RunProgram({QStringLiteral("--test-port"), QString::fromStdString(node)},
+                                {QStringLiteral("SETTINGS_SERIAL_LOCK_DIR=") + folder.path()});
     holder.kill();
     holder.waitForFinished();
     EXPECT_EQ(run.ExitCode, 7) << run.Errors.toStdString();
@@ -317,10 +309,7 @@ TEST(TestPortCommandLineInput, APortHeldOpenExclusivelyNamesItsHolder) {
     const QString terminal = QString::fromLocal8Bit(ptsname(master));
     ASSERT_EQ(chown(terminal.toLocal8Bit().constData(), 65534, 65534), 0);
     QProcess holder;
-    holder.setChildProcessModifier([] {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(99);
-    });
+    holder.setChildProcessModifier(BecomeNobody);
     QProcessEnvironment clean = QProcessEnvironment::systemEnvironment();
     clean.remove(QStringLiteral("LD_PRELOAD"));
     holder.setProcessEnvironment(clean);
