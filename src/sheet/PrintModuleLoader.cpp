@@ -1,7 +1,7 @@
 #include "sheet/PrintModuleLoader.h"
 
 #include "platform/ShippedFile.h"
-#include "sheet/TPrintModule.h"
+#include "printmodule/TPrintModule.h"
 
 #include <QCoreApplication>
 #include <QDir>

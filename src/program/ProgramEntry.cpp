@@ -1,6 +1,5 @@
-#include "ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
-#include "TCommandLine.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/ConsoleMessages.h"
 #include "platform/PlatformChoice.h"
@@ -11,6 +10,7 @@
 #include "ports/PortsCommands.h"
 #include "ports/TCardChoice.h"
 #include "porttest/PortTestCommandLine.h"
+#include "program/TCommandLine.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
 #include "template/ProgramIcon.h"
