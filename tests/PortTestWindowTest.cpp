@@ -7,12 +7,12 @@
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TMenuItem.h"
-#include "ports/PortsCommands.h"
 #include "ports/TPortsForm.h"
 #include "porttest/TLoopbackRun.h"
 #include "porttest/TPlugDrawing.h"
 #include "porttest/TPortTestForm.h"
-#include "sheet/SheetOptions.h"
+#include "program/SerialPortsCommand.h"
+#include "settings/CardOptions.h"
 #include "template/TMainForm.h"
 
 #include <QAccessible>
@@ -55,7 +55,7 @@ QList<QWidget*> TabChain(QWidget* first) {
 class PortTestWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PortsCommands::Install(form);
+        SerialPortsCommand::Install(form);
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
             return QMessageBox::Ok;
@@ -74,7 +74,7 @@ protected:
     }
 
     void Choose(const char* option, const char* setting) {
-        ASSERT_EQ(SheetOptions::Choose(form, QString::fromLatin1(option), QString::fromLatin1(setting)),
+        ASSERT_EQ(CardOptions::Choose(form, QString::fromLatin1(option), QString::fromLatin1(setting)),
                   QString());
     }
 
@@ -206,7 +206,7 @@ TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
 
 // Without a port of the card there is nothing to test.
 TEST_F(PortTestWindowFixture, TestIsOffWithoutAPort) {
-    PortsCommands::ShowPorts(form);
+    SerialPortsCommand::ShowPorts(form);
     auto* ports = form.findChild<TPortsForm*>();
     ASSERT_TRUE(ports);
     EXPECT_EQ(ports->PortTable->rowCount(), 0);

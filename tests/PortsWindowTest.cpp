@@ -14,13 +14,13 @@
 #include "platform/TMenuItem.h"
 #include "ports/PortCommands.h"
 #include "ports/PortVerdict.h"
-#include "ports/PortsCommands.h"
 #include "ports/PortsText.h"
 #include "ports/TBaudBaseLauncher.h"
 #include "ports/TCardChoice.h"
 #include "ports/TPortsForm.h"
+#include "program/SerialPortsCommand.h"
+#include "settings/CardOptions.h"
 #include "sheet/SheetFile.h"
-#include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
@@ -75,7 +75,7 @@ class PortsWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         TCardChoice::Remember({});
-        PortsCommands::Install(form);
+        SerialPortsCommand::Install(form);
         TBaudBaseLauncher::Override({QStringLiteral(BAUD_HELPER), {}});
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
@@ -113,7 +113,7 @@ protected:
     }
 
     void ChooseClock(const char* setting) {
-        ASSERT_EQ(SheetOptions::Choose(form, ClockCaption, QString::fromLatin1(setting)), QString());
+        ASSERT_EQ(CardOptions::Choose(form, ClockCaption, QString::fromLatin1(setting)), QString());
     }
 
     // A click on the jumper drawing of the clock panel, as the mouse makes it.
@@ -405,7 +405,7 @@ TEST_F(PortsWindowFixture, NothingIsWrittenUntilTheUserChoosesTheCard) {
     EXPECT_FALSE(window->DetailsMemo->toPlainText().contains(QStringLiteral("Choose which device")));
     // The choice holds for the session: the window opened again keeps it.
     window->close();
-    PortsCommands::ShowPorts(form);
+    SerialPortsCommand::ShowPorts(form);
     EXPECT_EQ(window->CardBox->currentData().toString(), QString::fromLatin1(TPortTestbed::CardSlot));
     EXPECT_TRUE(window->ApplyButton->isEnabled());
 }
@@ -522,7 +522,7 @@ TEST_F(PortsWindowFixture, ForgetRemovesTheRuleAlsoWhenTheCardIsGone) {
     ASSERT_TRUE(RulesText().contains(QStringLiteral("KERNELS==\"0000:03:00.0\"")))
         << RulesText().toStdString();
     testbed.RemoveDevice(card);
-    PortsCommands::ShowPorts(form);
+    SerialPortsCommand::ShowPorts(form);
     EXPECT_EQ(window->PortTable->rowCount(), 0);
     EXPECT_EQ(window->CardBox->currentText(),
               QStringLiteral("0000:03:00.0: no device with serial ports there now"));

@@ -7,6 +7,7 @@
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "ports/SetserialBoot.h"
+#include "settings/ClockSetting.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -26,7 +27,7 @@ struct TClockCase {
 class NeededBaudBaseTest : public testing::TestWithParam<TClockCase> {};
 
 TEST_P(NeededBaudBaseTest, ClockSettingGivesItsMultipleOfTheStandardBaudBase) {
-    EXPECT_EQ(PortVerdict::NeededBaudBase(QString::fromUtf8(GetParam().Setting)), GetParam().Needed);
+    EXPECT_EQ(ClockSetting::NeededBaudBase(QString::fromUtf8(GetParam().Setting)), GetParam().Needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, NeededBaudBaseTest,

@@ -7,9 +7,9 @@
 #include "platform/TExitCode.h"
 #include "platform/TStartFailureGuard.h"
 #include "ports/PortsCommandLine.h"
-#include "ports/PortsCommands.h"
 #include "ports/TCardChoice.h"
 #include "porttest/PortTestCommandLine.h"
+#include "program/SerialPortsCommand.h"
 #include "program/TCommandLine.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
@@ -84,7 +84,7 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     try {
         TMainForm mainForm;
         SheetCommands::Install(mainForm);
-        PortsCommands::Install(mainForm);
+        SerialPortsCommand::Install(mainForm);
         if (hooks.MainFormReady)
             hooks.MainFormReady(*app, mainForm);
         mainForm.ShowMaximized();
