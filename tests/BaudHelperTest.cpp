@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "MachinePorts.h"
 #include "PortTestbed.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -889,9 +889,9 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort otherCard = card;
     otherCard.Device = QStringLiteral("/dev/ttyS8");
     otherCard.Slot = QStringLiteral("0000:07:00.0");
-    const QStringList instructions = PortCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
+    const QStringList instructions = ByHandCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
     const auto where = std::find_if(instructions.begin(), instructions.end(), [](const QString& line) {
-        return line.contains(PortCommands::RuleFile());
+        return line.contains(ByHandCommands::RuleFile());
     });
     ASSERT_NE(where, instructions.end());
     const QStringList byHand(where + 1, instructions.end());

@@ -12,7 +12,7 @@
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
 #include "platform/TMenuItem.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "ports/TBaudBaseLauncher.h"
@@ -314,7 +314,7 @@ TEST_F(PortsWindowFixture, WithoutPkexecShowsTheCommandsToTypeAndCopyCopiesThem)
     card.Slot = QStringLiteral("0000:03:00.0");
     card.VendorId = QStringLiteral("5a17");
     card.DeviceId = QStringLiteral("0c42");
-    const QString rule = PortCommands::UdevRule(card, 460800);
+    const QString rule = ByHandCommands::UdevRule(card, 460800);
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS4 baud_base 460800")))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800")));

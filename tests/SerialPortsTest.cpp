@@ -2,7 +2,7 @@
 // in words, the build setting of the card's IDs, the UART names, the
 // commands by hand and the --ports table; and the machine's own serial port
 // read through the kernel's serial driver.
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
@@ -140,15 +140,15 @@ std::vector<TCardPort> TwoPortsOnTwoCards() {
 }
 
 TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
-    const QString text = PortCommands::ByHand(TwoPortsOnTwoCards(), 460800);
+    const QString text = ByHandCommands::ByHand(TwoPortsOnTwoCards(), 460800);
     EXPECT_TRUE(text.contains(QStringLiteral("setserial /dev/ttyS4 baud_base 460800\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("setserial /dev/ttyS6 baud_base 460800\n")));
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:03:00.0\"")), 1);
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:04:00.0\"")), 1);
-    EXPECT_TRUE(text.contains(PortCommands::RuleFile()));
+    EXPECT_TRUE(text.contains(ByHandCommands::RuleFile()));
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n') +
-                              PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).chopped(1)))
+                              ByHandCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).chopped(1)))
         << text.toStdString();
 }
 
@@ -156,9 +156,9 @@ TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
 // card that names the card's slot, vendor and device and runs the installed
 // helper with the port and the slot.
 TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
-    const QStringList lines = PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).split(u'\n');
+    const QStringList lines = ByHandCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).split(u'\n');
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], PortCommands::Header());
+    EXPECT_EQ(lines[0], ByHandCommands::Header());
     EXPECT_TRUE(lines[0].startsWith(u'#'));
     const QRegularExpression rule(QStringLiteral(
         R"re(^ACTION=="add", SUBSYSTEM=="tty", KERNELS=="([^"]+)", ATTRS\{vendor\}=="0x5a17", )re"
@@ -173,7 +173,7 @@ TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
         EXPECT_EQ(match.captured(3), slot);
     }
     EXPECT_EQ(lines[3], QString());
-    EXPECT_TRUE(PortCommands::RuleFile().endsWith(QStringLiteral("/60-pci-card-settings.rules")));
+    EXPECT_TRUE(ByHandCommands::RuleFile().endsWith(QStringLiteral("/60-pci-card-settings.rules")));
 }
 
 TEST(PortsTextTest, TableHasOneTabSeparatedLinePerPortAndTheVerdictWithAClock) {

@@ -5,7 +5,7 @@
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
@@ -341,7 +341,7 @@ QString TPortsForm::Details(std::optional<int> needed) const {
         lines << QString()
               << QStringLiteral("This computer has no pkexec to ask for administrator rights, so "
                                 "Apply cannot be used. Type these commands instead:")
-              << PortCommands::ByHand(SettablePorts(), *needed);
+              << ByHandCommands::ByHand(SettablePorts(), *needed);
     return lines.join(u'\n');
 }
 
@@ -434,7 +434,7 @@ void TPortsForm::Copy() {
     QString text = PortsText::Table(m_ports, needed);
     // Commands only for ports that are the card's for certain.
     if (needed && m_choice.Certain() && !SettablePorts().empty())
-        text += QStringLiteral("\n\n") + PortCommands::ByHand(SettablePorts(), *needed);
+        text += QStringLiteral("\n\n") + ByHandCommands::ByHand(SettablePorts(), *needed);
     QGuiApplication::clipboard()->setText(text + u'\n');
 }
 

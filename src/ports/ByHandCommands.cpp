@@ -1,4 +1,4 @@
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 
 #include <QStringList>
 
@@ -9,7 +9,7 @@
 #define SETTINGS_BAUD_HELPER_INSTALLED_PATH "/usr/libexec/pci-card-settings/pci-card-settings-baud-base"
 #endif
 
-namespace PortCommands {
+namespace ByHandCommands {
 
 QString RuleFile() {
     return QStringLiteral(SETTINGS_UDEV_RULES_DIR "/60-pci-card-settings.rules");
@@ -53,4 +53,4 @@ QString ByHand(const std::vector<TCardPort>& ports, int baudBase) {
     return lines.join(u'\n') + u'\n' + RuleFileText(ports, baudBase).chopped(1);
 }
 
-} // namespace PortCommands
+} // namespace ByHandCommands
