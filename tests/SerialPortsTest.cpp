@@ -13,9 +13,15 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <linux/serial.h>
 #include <optional>
 #include <ostream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,13 +259,39 @@ INSTANTIATE_TEST_SUITE_P(
         TBootCase{"Recorded", "/var/lib/setserial/autoserial.conf", "dpkg-reconfigure setserial"}),
     [](const testing::TestParamInfo<TBootCase>& info) { return std::string(info.param.Name); });
 
+// What the serial driver itself answers for a device file through
+// TIOCGSERIAL, as the baud base helper asks it; needs the right to open it.
+struct TKernelSettings {
+    int BaudBase = 0;
+    int UartType = 0;
+    QString Error; // the system's reason when the request failed; empty on success
+};
+TKernelSettings ReadFromDriver(const char* device) {
+    TKernelSettings settings;
+    const int fd = open(device, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        settings.Error = QString::fromLocal8Bit(std::strerror(errno));
+        return settings;
+    }
+    serial_struct serial = {};
+    if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
+        settings.BaudBase = serial.baud_base;
+        settings.UartType = serial.type;
+    } else {
+        settings.Error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    close(fd);
+    return settings;
+}
+
 // The machine's own first serial port, read through the serial driver as
-// the helper reads it, agrees with its sysfs clock.
+// the helper reads it, agrees with its sysfs clock, which is where the
+// program reads a port's baud base.
 TEST(KernelSerialPortTest, DriverBaudBaseAgreesWithSysfsUartclk) {
     QFile uartclk(QStringLiteral("/sys/class/tty/ttyS0/uartclk"));
     if (!QFile::exists(QStringLiteral("/dev/ttyS0")) || !uartclk.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "this machine has no serial port ttyS0";
-    const PortReader::TKernelSettings settings = PortReader::ReadFromDriver(QStringLiteral("/dev/ttyS0"));
+    const TKernelSettings settings = ReadFromDriver("/dev/ttyS0");
     if (!settings.Error.isEmpty())
         GTEST_SKIP() << "/dev/ttyS0 cannot be read here: " << settings.Error.toStdString();
     const int sysfsBaudBase = uartclk.readAll().trimmed().toInt() / 16;
