@@ -7,12 +7,12 @@
 // memory and the mapped libraries at that moment, and then ends.
 #include "StartupTrace.h"
 
-#include "ProgramEntry.h"
 #include "SetupCtrls/TBoardHighlight.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/THelpForm.h"
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TApplication.h"
+#include "program/ProgramEntry.h"
 #include "template/TMainForm.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "SetupCtrls/BoardMenus.h"
 #include "SetupCtrls/TBoardHost.h"
-#include "SetupCtrls/TitleForms.h"
+#include "SetupCtrls/TitleNames.h"
 #include "platform/TApplication.h"
 #include "platform/TControlCanvas.h"
 #include "platform/TCustomControl.h"
@@ -340,8 +340,8 @@ void TBoardHighlight::SetTitle(const QString& title) {
     if (title == m_title)
         return;
     m_title = title;
-    m_popupCaption = TitleForms::StripAmpersands(title);
-    m_itemName = TitleForms::MakeItemName(title);
+    m_popupCaption = TitleNames::StripAmpersands(title);
+    m_itemName = TitleNames::MakeItemName(title);
 }
 
 const QImage& TBoardHighlight::ChosenBitmap() const {

@@ -49,7 +49,7 @@ QString TJumper::OpenWords() {
 }
 
 QSize TJumper::WorkSize() const {
-    return JumperRaster::WorkSize(Width(), Height(), m_orientation);
+    return JumperPictures::WorkSize(Width(), Height(), m_orientation);
 }
 
 TColor TJumper::Background() const {
@@ -59,7 +59,7 @@ TColor TJumper::Background() const {
 }
 
 QImage TJumper::Turned(const QImage& work) const {
-    return JumperRaster::TurnRaster(work, m_orientation);
+    return JumperPictures::TurnRaster(work, m_orientation);
 }
 
 QImage TJumper::Picture() const {

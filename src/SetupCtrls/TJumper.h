@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 #include "SetupCtrls/SetupTypes.h"
 #include "SetupCtrls/TJumperRasters.h"
 #include "platform/PlatformTypes.h"

@@ -1,6 +1,6 @@
 #include "SetupCtrls/TJumperRasters.h"
 
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 #include "platform/TControlCanvas.h"
 #include "platform/TGraphicControl.h"
 
@@ -9,7 +9,7 @@
 void TJumperRasters::OrientationChanged(TOrientationType from, TOrientationType to) {
     // A second change of axis before the next paint brings the drawing back
     // to the axis its size was made for: the two exchanges cancel.
-    if (JumperRaster::CrossesAxis(from, to))
+    if (JumperPictures::CrossesAxis(from, to))
         m_pendingExchange = !m_pendingExchange;
 }
 

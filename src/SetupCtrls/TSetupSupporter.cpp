@@ -1,10 +1,10 @@
 #include "SetupCtrls/TSetupSupporter.h"
 
-#include "LLTALDRV.h"
 #include "SetupCtrls/HelpTexts.h"
 #include "SetupCtrls/THelpForm.h"
 #include "SetupCtrls/TPCIForm.h"
 #include "SetupCtrls/TTechForm.h"
+#include "driver/LLTALDRV.h"
 #include "platform/TAnchorKeeper.h"
 #include "platform/TButton.h"
 #include "platform/TEventTable.h"

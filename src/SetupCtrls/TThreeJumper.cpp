@@ -23,7 +23,7 @@ void TThreeJumper::SetAllowOpen(bool allowOpen) {
 
 QImage TThreeJumper::WorkDrawing() const {
     const QSize work = WorkSize();
-    return JumperRaster::ThreeJumperWork(work.width(), work.height(), m_state, Colors(), BorderStyle(),
+    return JumperPictures::ThreeJumperWork(work.width(), work.height(), m_state, Colors(), BorderStyle(),
                                          Background());
 }
 

@@ -16,7 +16,7 @@ void TTwoJumper::SetClosed(bool closed) {
 
 QImage TTwoJumper::WorkDrawing() const {
     const QSize work = WorkSize();
-    return JumperRaster::TwoJumperWork(work.width(), work.height(), m_closed, Colors(), BorderStyle(),
+    return JumperPictures::TwoJumperWork(work.width(), work.height(), m_closed, Colors(), BorderStyle(),
                                        Background());
 }
 

@@ -58,6 +58,7 @@ void TApplication::RegisterForm(QWidget* form) {
         return;
     m_mainForm = form;
     m_ownedWindows.SetMainWindow(form);
+    m_menuBarFont.SetMainWindow(form);
 }
 
 // An expose of a shown window paints it before its handling returns. It is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TMenuBarFont.h"
 #include "platform/TOwnedWindows.h"
 #include <QApplication>
 #include <QMessageBox>
@@ -74,4 +75,5 @@ private:
     bool m_idleRunning = false;
     TIdleEvent m_onIdle;
     TOwnedWindows m_ownedWindows;
+    TMenuBarFont m_menuBarFont;
 };

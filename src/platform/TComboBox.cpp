@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QVersionNumber>
+#include <algorithm>
 #include <utility>
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
@@ -73,6 +74,16 @@ void TComboBox::SetItems(const QStringList& items) {
 int TComboBox::ItemIndex() const {
     const int index = currentIndex();
     return index >= 0 && (!lineEdit() || lineEdit()->text() == itemText(index)) ? index : -1;
+}
+
+// Text typed over a choice leaves the box with no item selected; an
+// untouched box has neither text nor a selection and reads as its first item.
+bool TComboBox::NamesNoItem() const {
+    return ItemIndex() < 0 && (currentIndex() >= 0 || !Text().isEmpty());
+}
+
+int TComboBox::ChosenItem() const {
+    return std::max(0, ItemIndex());
 }
 
 void TComboBox::SetItemIndex(int index) {

@@ -30,6 +30,13 @@ public:
     int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int height) { m_itemHeight = height; }
     QString Text() const { return currentText(); }
+    // Whether the box holds typed text that names none of its items, so that
+    // no setting is chosen while its jumpers still show one.
+    bool NamesNoItem() const;
+    // The place among the items of the setting the box stands for: the chosen
+    // item, or the first, which is what its jumpers show until the user
+    // changes them.
+    int ChosenItem() const;
 
     TNotifyEvent OnChange;
 

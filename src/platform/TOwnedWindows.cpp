@@ -4,9 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -43,9 +40,7 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     // A show that the program asks for arrives before the window is mapped;
     // one that the window system reports afterwards is spontaneous.
-    if (event->type() == QEvent::Polish && qobject_cast<QMenu*>(widget))
-        TakeMenuBarFont(widget);
-    else if (event->type() == QEvent::Show && !event->spontaneous() && IsOwned(widget))
+    if (event->type() == QEvent::Show && !event->spontaneous() && IsOwned(widget))
         TakeOwnership(widget);
     else if (event->type() == QEvent::Hide && !event->spontaneous() && IsOwned(widget))
         RememberPlace(widget);
@@ -99,16 +94,6 @@ void TOwnedWindows::BecomeOrdinaryWindow(QWidget* window) {
                 window->activateWindow();
         },
         Qt::QueuedConnection);
-}
-
-// A drop-down menu is a window of its own and would take the desktop's font,
-// while the menu bar takes the main window's. It is polished before it is
-// laid out, so that its items are measured in the font it draws them in.
-void TOwnedWindows::TakeMenuBarFont(QWidget* menu) const {
-    const auto* mainWindow = qobject_cast<const QMainWindow*>(m_mainWindow.data());
-    const QWidget* bar = mainWindow ? mainWindow->menuWidget() : nullptr;
-    if (bar && !menu->testAttribute(Qt::WA_SetFont))
-        menu->setFont(bar->font());
 }
 
 // Some window managers (mutter) put a window that the program hides back

@@ -14,7 +14,6 @@
 // Window managers differ in how much of this they do for transient windows
 // themselves; what they leave undone, this does. A window that is shown
 // while the main window is minimized first brings the main window back.
-// Drop-down menus take the menu bar's font.
 class TOwnedWindows : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -37,7 +36,6 @@ public:
 private:
     void TakeOwnership(QWidget* window);
     static void BecomeOrdinaryWindow(QWidget* window);
-    void TakeMenuBarFont(QWidget* menu) const;
     void RememberPlace(QWidget* window);
     void ForgetPlace(const QWidget* window);
     void ReturnToPlace(QWidget* window);

@@ -1,20 +1,13 @@
 #include "ports/PortReader.h"
 
 #include "config/SettingsConfig.h"
-#include "platform/SystemReason.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
 
 #include <libudev.h>
 
-#include <fcntl.h>
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -207,24 +200,6 @@ QString UartName(int uartType) {
     if (uartType >= 0 && uartType < int(std::size(names)))
         return QString::fromLatin1(names[uartType]);
     return QStringLiteral("type %1").arg(uartType);
-}
-
-TKernelSettings ReadFromDriver(const QString& device) {
-    TKernelSettings settings;
-    const int fd = open(device.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        settings.Error = SystemReason(errno);
-        return settings;
-    }
-    serial_struct serial = {};
-    if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
-        settings.BaudBase = serial.baud_base;
-        settings.UartType = serial.type;
-    } else {
-        settings.Error = SystemReason(errno);
-    }
-    close(fd);
-    return settings;
 }
 
 } // namespace PortReader

@@ -35,13 +35,4 @@ std::vector<TSerialDevice> Devices(const QStringList& ids = CardIds());
 // for 0, where the driver found none at the port's address), or "type N".
 QString UartName(int uartType);
 
-// What the serial driver itself answers for a device file through
-// TIOCGSERIAL; needs the right to open it.
-struct TKernelSettings {
-    int BaudBase = 0;
-    int UartType = 0;
-    QString Error; // the system's reason when the request failed; empty on success
-};
-TKernelSettings ReadFromDriver(const QString& device);
-
 } // namespace PortReader

@@ -1,7 +1,6 @@
 #include "ports/PortVerdict.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace PortVerdict {
 
@@ -18,14 +17,6 @@ QString Times(double factor) {
 }
 
 } // namespace
-
-std::optional<int> NeededBaudBase(const QString& clockSetting) {
-    static const QRegularExpression multiple(QStringLiteral("^\\s*(\\d{1,2})\\s*[xX]\\s*$"));
-    const QRegularExpressionMatch match = multiple.match(clockSetting);
-    if (!match.hasMatch() || match.captured(1).toInt() == 0)
-        return std::nullopt;
-    return match.captured(1).toInt() * StandardBaudBase;
-}
 
 QString Rate(int baudBase) {
     return QLocale(QLocale::English).toString(baudBase);

@@ -2,19 +2,10 @@
 
 #include <QString>
 
-#include <optional>
-
 // Whether Linux drives a port with the clock that the card's clock jumper
 // gives it, in plain words. Linux cannot see the jumper: it divides the
 // clock it assumes, its baud base, by the rate asked for.
 namespace PortVerdict {
-
-// The baud base of the card's standard crystal, the 1X setting.
-constexpr int StandardBaudBase = 115200;
-
-// The baud base a clock setting needs: "1X" 115,200, "4X" 460,800, "nX" n
-// times the standard one; nothing for text that names no multiple.
-std::optional<int> NeededBaudBase(const QString& clockSetting);
 
 // 460800 as "460,800".
 QString Rate(int baudBase);

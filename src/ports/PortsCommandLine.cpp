@@ -7,7 +7,8 @@
 #include "ports/PortsText.h"
 #include "ports/SetserialBoot.h"
 #include "ports/TCardChoice.h"
-#include "sheet/OffscreenSettings.h"
+#include "settings/ClockSetting.h"
+#include "settings/OffscreenSettings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,14 +18,6 @@
 namespace PortsCommandLine {
 
 namespace {
-
-// The baud base that the chosen clock setting needs.
-std::optional<int> NeededBaudBase(const OffscreenSettings::TDescribedSettings& chosen) {
-    for (std::size_t i = 0; i < chosen.Options.size(); ++i)
-        if (chosen.Options[i].BoxName == QLatin1String("ClockBox"))
-            return PortVerdict::NeededBaudBase(chosen.Options[i].Items.value(chosen.Items[i]));
-    return std::nullopt;
-}
 
 bool Print(const QString& program, const QString& text) {
     if (ConsoleMessages::PrintLine(text, stdout))
@@ -73,7 +66,7 @@ TExitCode Run(int, char**, const QString& program, const QStringList& settings) 
             ConsoleMessages::PrintError(program, chosen.Failure);
             return TExitCode::UsageError;
         }
-        return List(program, NeededBaudBase(chosen));
+        return List(program, ClockSetting::NeededBaudBase(chosen));
     } catch (const std::exception& error) {
         ConsoleMessages::PrintError(program, QString::fromUtf8(error.what()));
         return TExitCode::Failure;

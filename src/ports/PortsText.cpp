@@ -1,7 +1,7 @@
 #include "ports/PortsText.h"
 
 #include "config/SettingsConfig.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/SetserialBoot.h"
@@ -79,7 +79,7 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
     const QString rate = PortVerdict::Rate(*needed);
     const QString anyPort =
         QStringLiteral("With the clock at %1, set each of the card's ports to a baud base of %2 as root: %3")
-            .arg(clockSetting, rate, PortCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
+            .arg(clockSetting, rate, ByHandCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
     if (!choice.Card()) {
         if (!choice.ChosenSlot().isEmpty())
             section.Lead << NoDeviceAt(choice.ChosenSlot());
@@ -105,10 +105,10 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
         else
             section.Ports << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
                                  .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
-                                      Verdict(port, *needed), PortCommands::Setserial(port.Device, *needed));
+                                      Verdict(port, *needed), ByHandCommands::Setserial(port.Device, *needed));
     section.ShortLead << QStringLiteral("At %1 the card's ports (%2) need a baud base of %3 (as root: %4):")
                              .arg(clockSetting, choice.Card()->Slot, rate,
-                                  PortCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
+                                  ByHandCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));
     for (const TCardPort& port : choice.Ports())
         section.ShortPorts << (port.HasUart() ? QStringLiteral("%1: %2, %3")
                                                     .arg(port.Device, PortVerdict::Rate(port.BaudBase),

@@ -5,13 +5,12 @@
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "ports/SetserialBoot.h"
-#include "porttest/TPortTestForm.h"
-#include "sheet/SheetOptions.h"
+#include "settings/ClockSetting.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -42,8 +41,9 @@ QTableWidgetItem* Cell(const QString& text) {
 
 } // namespace
 
-TPortsForm::TPortsForm(TForm* host, TComboBox* clockBox, const QString& clockCaption)
-    : TForm(host, host), m_clockBox(clockBox), m_clockCaption(clockCaption) {
+TPortsForm::TPortsForm(TForm* host, TComboBox* clockBox, const QString& clockCaption,
+                       TPortTestOpener openTest)
+    : TForm(host, host), m_clockBox(clockBox), m_clockCaption(clockCaption), m_openTest(std::move(openTest)) {
     SetName(QStringLiteral("PortsForm"));
     SetCaption(QStringLiteral("Serial Ports"));
     SetStayOnTop(true);
@@ -244,9 +244,7 @@ void TPortsForm::ChooseCard(int index) {
 }
 
 std::optional<int> TPortsForm::NeededBaudBase() const {
-    if (SheetOptions::NamesNoItem(*m_clockBox))
-        return std::nullopt;
-    return PortVerdict::NeededBaudBase(m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox)));
+    return ClockSetting::NeededBaudBase(*m_clockBox);
 }
 
 void TPortsForm::ShowVerdicts() {
@@ -299,14 +297,13 @@ QString TPortsForm::ClockText(std::optional<int> needed) const {
         return PortsText::NoDeviceAt(m_choice.ChosenSlot());
     if (m_ports.empty())
         return PortsText::NoneFound(m_choice.Ids());
-    if (SheetOptions::NamesNoItem(*m_clockBox))
+    if (m_clockBox->NamesNoItem())
         return PortVerdict::NoClockChosen(m_clockCaption);
     if (!needed)
         return QStringLiteral("The %1 setting \"%2\" names no baud base.")
             .arg(m_clockCaption, m_clockBox->Text());
     return QStringLiteral("The %1 setting is %2: each of the card's ports needs a baud base of %3.")
-        .arg(m_clockCaption, m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox)),
-             PortVerdict::Rate(*needed));
+        .arg(m_clockCaption, m_clockBox->itemText(m_clockBox->ChosenItem()), PortVerdict::Rate(*needed));
 }
 
 QString TPortsForm::Details(std::optional<int> needed) const {
@@ -344,7 +341,7 @@ QString TPortsForm::Details(std::optional<int> needed) const {
         lines << QString()
               << QStringLiteral("This computer has no pkexec to ask for administrator rights, so "
                                 "Apply cannot be used. Type these commands instead:")
-              << PortCommands::ByHand(SettablePorts(), *needed);
+              << ByHandCommands::ByHand(SettablePorts(), *needed);
     return lines.join(u'\n');
 }
 
@@ -437,7 +434,7 @@ void TPortsForm::Copy() {
     QString text = PortsText::Table(m_ports, needed);
     // Commands only for ports that are the card's for certain.
     if (needed && m_choice.Certain() && !SettablePorts().empty())
-        text += QStringLiteral("\n\n") + PortCommands::ByHand(SettablePorts(), *needed);
+        text += QStringLiteral("\n\n") + ByHandCommands::ByHand(SettablePorts(), *needed);
     QGuiApplication::clipboard()->setText(text + u'\n');
 }
 
@@ -445,25 +442,14 @@ void TPortsForm::TestSelected() {
     const int row = PortTable->currentRow();
     if (row < 0 || row >= int(m_ports.size()))
         return;
+    if (!m_openTest)
+        return;
     auto* host = qobject_cast<TForm*>(parentWidget());
-    QWidget* owner = host ? static_cast<QWidget*>(host) : this;
-    // One window per port: a second test of the same port could not open it.
-    for (auto* open : owner->findChildren<TPortTestForm*>(QString(), Qt::FindDirectChildrenOnly))
-        if (open->Device() == m_ports[std::size_t(row)].Device) {
-            open->Show();
-            open->activateWindow();
-            return;
-        }
     const auto* protocolBox = host ? host->findChild<TComboBox*>(QStringLiteral("ProtocolBox")) : nullptr;
-    const QString protocol = protocolBox && !SheetOptions::NamesNoItem(*protocolBox)
-                                 ? protocolBox->itemText(SheetOptions::ChosenItem(*protocolBox))
+    const QString protocol = protocolBox && !protocolBox->NamesNoItem()
+                                 ? protocolBox->itemText(protocolBox->ChosenItem())
                                  : QString();
-    const QString clock = SheetOptions::NamesNoItem(*m_clockBox)
-                              ? QString()
-                              : m_clockBox->itemText(SheetOptions::ChosenItem(*m_clockBox));
-    auto* window =
-        new TPortTestForm(host ? host : this, m_ports[std::size_t(row)], NeededBaudBase(), clock, protocol);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Show();
-    window->activateWindow();
+    const QString clock =
+        m_clockBox->NamesNoItem() ? QString() : m_clockBox->itemText(m_clockBox->ChosenItem());
+    m_openTest({host ? host : this, m_ports[std::size_t(row)], NeededBaudBase(), clock, protocol});
 }

@@ -6,6 +6,7 @@
 #include "ports/TCardChoice.h"
 #include "ports/TCardPort.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,9 +41,24 @@ public:
         colCount
     };
 
+    // What the loopback test of a port needs from the window: the window it
+    // belongs to (the main window, or the ports' window without one), the
+    // port, the baud base the clock setting needs, and the clock's and the
+    // protocol's settings in words, empty while the box names none.
+    struct TPortTestRequest {
+        TForm* Owner = nullptr;
+        TCardPort Port;
+        std::optional<int> NeededBaudBase;
+        QString Clock;
+        QString Protocol;
+    };
+    // Opens, or brings to the front, the loopback test of a port. The test
+    // window stands on a floor above the ports: the program gives the way.
+    using TPortTestOpener = std::function<void(const TPortTestRequest&)>;
+
     // Builds the window for host, the main window; clockBox is the clock
-    // option's box, captioned clockCaption.
-    TPortsForm(TForm* host, TComboBox* clockBox, const QString& clockCaption);
+    // option's box, captioned clockCaption; openTest opens the port test.
+    TPortsForm(TForm* host, TComboBox* clockBox, const QString& clockCaption, TPortTestOpener openTest);
 
     // Reads the ports again and shows them.
     void Refresh();
@@ -102,6 +118,7 @@ private:
     const TForm* m_placedOver = nullptr;
     TComboBox* m_clockBox;
     QString m_clockCaption;
+    TPortTestOpener m_openTest;
     // Debian's setserial boot configuration, read with the ports.
     QString m_bootFile;
     std::vector<SetserialBoot::TEntry> m_bootEntries;

@@ -2,6 +2,7 @@
 
 #include "platform/SystemReason.h"
 #include "ports/PortVerdict.h"
+#include "settings/ClockSetting.h"
 
 #include <QStringList>
 
@@ -85,7 +86,7 @@ QString Fix(int measured, std::optional<int> chosen, TAudience audience) {
 } // namespace
 
 QString ClockName(int baudBase) {
-    return QStringLiteral("%1X").arg(baudBase / PortVerdict::StandardBaudBase);
+    return QStringLiteral("%1X").arg(baudBase / ClockSetting::StandardBaudBase);
 }
 
 QString FirstDifference(const TRateResult& result) {

@@ -1,7 +1,5 @@
 #include "print/TPrintConversation.h"
 
-#include "platform/SystemReason.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +19,13 @@ constexpr qsizetype ChunkBytes = 16 * 1024;
 constexpr std::chrono::minutes CancelTries{10};
 constexpr std::chrono::seconds CancelPause{1};
 constexpr int CancelWaitMs = 5000;
+
+// The system's own words for errno value error, in the user's language, as
+// the program's messages quote them. The module links nothing of the
+// program, so it has its own copy of this line.
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The text without its full stop, as it goes into a sentence.
 QString InSentence(const char* text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/TPrintModule.h"
+#include "printmodule/TPrintModule.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/TPrintDialog.h"
-#include "sheet/TPrintModule.h"
+#include "printmodule/TPrintModule.h"
 
 #include <QObject>
 

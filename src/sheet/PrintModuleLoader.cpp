@@ -2,7 +2,7 @@
 
 #include "config/SettingsConfig.h"
 #include "platform/ShippedFile.h"
-#include "sheet/TPrintModule.h"
+#include "printmodule/TPrintModule.h"
 
 #include <QCoreApplication>
 #include <QDir>

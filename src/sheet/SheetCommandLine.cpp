@@ -1,7 +1,7 @@
 #include "sheet/SheetCommandLine.h"
 
 #include "platform/ConsoleMessages.h"
-#include "sheet/OffscreenSettings.h"
+#include "settings/OffscreenSettings.h"
 #include "sheet/SheetFile.h"
 #include "sheet/TSettingsSheet.h"
 

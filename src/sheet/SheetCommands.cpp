@@ -3,12 +3,12 @@
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
+#include "printmodule/TPrintModule.h"
+#include "settings/CardOptions.h"
 #include "sheet/PrintModuleLoader.h"
 #include "sheet/PrintServerWait.h"
 #include "sheet/SheetFile.h"
-#include "sheet/SheetOptions.h"
 #include "sheet/TBeforeClose.h"
-#include "sheet/TPrintModule.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
@@ -43,7 +43,7 @@ void Fail(const QString& text) {
 // typed into a box that names none of its items leaves the option with no
 // setting to name. Tells the user so and returns false.
 bool EveryOptionChosen(const TMainForm& form) {
-    const std::optional<SheetOptions::TOptionControls> unchosen = SheetOptions::Unchosen(form);
+    const std::optional<CardOptions::TOptionControls> unchosen = CardOptions::Unchosen(form);
     if (!unchosen)
         return true;
     Fail(QStringLiteral("\"%1\" has no setting chosen: its box holds text that names none of its items.\n\n"

@@ -1,8 +1,8 @@
 #include "sheet/SheetFile.h"
 
 #include "platform/SystemReason.h"
+#include "platform/WholeFile.h"
 #include "sheet/TSettingsSheet.h"
-#include "sheet/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>

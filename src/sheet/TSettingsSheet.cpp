@@ -4,10 +4,9 @@
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TComboBox.h"
-#include "ports/PortReader.h"
-#include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "ports/TCardChoice.h"
+#include "settings/ClockSetting.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/CalloutPlaces.h"
 #include "sheet/SheetOptions.h"
@@ -90,9 +89,9 @@ TSettingsSheet TSettingsSheet::FromForm(const TMainForm& form, const QDate& date
     sheet.m_board = BoardPicture::Lit(*form.BoardImage1);
     sheet.m_options = SheetOptions::Read(form);
     sheet.m_rings = SheetOptions::Rings(form);
-    const QString clock = form.ClockBox->itemText(SheetOptions::ChosenItem(*form.ClockBox));
+    const QString clock = form.ClockBox->itemText(form.ClockBox->ChosenItem());
     const TCardChoice choice = TCardChoice::Read();
-    sheet.m_ports = PortsText::SheetSection(choice, clock, PortVerdict::NeededBaudBase(clock));
+    sheet.m_ports = PortsText::SheetSection(choice, clock, ClockSetting::NeededBaudBase(clock));
     return sheet;
 }
 

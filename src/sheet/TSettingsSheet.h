@@ -29,15 +29,13 @@ public:
     const QString& Title() const { return m_title; }
     const QImage& Board() const { return m_board; }
     const std::vector<TSheetOption>& Options() const { return m_options; }
-    // The rings on Board(), in its pixels, with their options' numbers.
-    const std::vector<TSheetRing>& Rings() const { return m_rings; }
     // The section on the card's serial ports in Linux, line by line.
     const TPortsSection& PortsSection() const { return m_ports; }
 
     // Where the painted parts went, in the painter's coordinates.
     struct TPlaces {
         QRect Board;
-        std::vector<TSheetRing> Rings;     // on the photograph, in Rings()' order
+        std::vector<TSheetRing> Rings;     // on the photograph, in the board's order
         QList<QRect> Callouts;             // the numbers' discs, one per ring
         std::vector<QList<QRect>> Jumpers; // per option, left to right
         int End = 0;                       // below the table's last line

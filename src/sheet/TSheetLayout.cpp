@@ -1,6 +1,6 @@
 #include "sheet/TSheetLayout.h"
 
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 
 #include <QMarginsF>
 #include <QPageSize>
@@ -35,7 +35,7 @@ TSheetLayout::TSheetLayout(const QSize& printable, int dpi, const QSize& boardSi
     }
     m_board = QRect(QPoint((width - board.width()) / 2, boardTop), board);
 
-    m_jumperScale = std::max(1, JumperRaster::Nearest(dpi * JumperPixelMm / 25.4));
+    m_jumperScale = std::max(1, JumperPictures::Nearest(dpi * JumperPixelMm / 25.4));
 
     const int tableTop = m_board.bottom() + 1 + Millimetres(GapMm);
     m_table = QRect(0, tableTop, width, std::max(0, printable.height() - tableTop));
@@ -67,7 +67,7 @@ QSize TSheetLayout::LeastPrintable(int dpi) {
 }
 
 int TSheetLayout::Millimetres(double mm) const {
-    return JumperRaster::Nearest(mm * m_dpi / 25.4);
+    return JumperPictures::Nearest(mm * m_dpi / 25.4);
 }
 
 int TSheetLayout::ColumnLeft(TColumn column) const {

@@ -1,6 +1,6 @@
 #include "template/DescribedOptions.h"
 
-#include "SetupCtrls/TitleForms.h"
+#include "SetupCtrls/TitleNames.h"
 #include "template/MainFormDescription.h"
 
 #include <QHash>
@@ -95,7 +95,7 @@ void CollectOptions(const TObject& object, const QHash<QString, const TObject*>&
             continue;
         titles << title;
         options.push_back(
-            {TitleForms::StripAmpersands(title), box->Name, box->Lists.value(QStringLiteral("Items"))});
+            {TitleNames::StripAmpersands(title), box->Name, box->Lists.value(QStringLiteral("Items"))});
     }
 }
 

@@ -1,6 +1,6 @@
 #include "ProgramRun.h"
-#include "TCommandLine.h"
 #include "config/SettingsConfig.h"
+#include "program/TCommandLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "SetupCtrls/TTwoJumper.h"
 #include "SmallFileSystem.h"
 #include "WriteFailure.h"
+#include "settings/CardOptions.h"
 #include "sheet/SheetFile.h"
-#include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TSheetHere {
     TSheetHere(const QStringList& settings) {
         for (const QString& setting : settings)
-            EXPECT_EQ(SheetOptions::Choose(form, setting.section(u'=', 0, 0), setting.section(u'=', 1)),
+            EXPECT_EQ(CardOptions::Choose(form, setting.section(u'=', 0, 0), setting.section(u'=', 1)),
                       QString());
         sheet = TSettingsSheet::FromForm(form);
         QBuffer buffer;

@@ -7,10 +7,10 @@
 #include "SetupCtrls/THelpForm.h"
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TButton.h"
-#include "ports/PortsCommands.h"
 #include "ports/TPortsForm.h"
 #include "porttest/TPortTestForm.h"
-#include "sheet/SheetOptions.h"
+#include "program/SerialPortsCommand.h"
+#include "settings/CardOptions.h"
 #include "template/TMainForm.h"
 
 #include <QDir>
@@ -50,11 +50,11 @@ TEST(PortTestDisplayTest, StartClickedWithThePointerShowsEachRateAndTheVerdictOn
     setup.ClockBaudBase = 460800;
     testbed.AddPort(setup);
     TMainForm form;
-    PortsCommands::Install(form);
+    SerialPortsCommand::Install(form);
     form.ShowMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     HideHelp(form);
-    ASSERT_EQ(SheetOptions::Choose(form, QStringLiteral("Clock Rate"), QStringLiteral("4X")), QString());
+    ASSERT_EQ(CardOptions::Choose(form, QStringLiteral("Clock Rate"), QStringLiteral("4X")), QString());
     form.OnSerialPorts(nullptr);
     auto* ports = form.findChild<TPortsForm*>();
     ASSERT_TRUE(ports && QTest::qWaitForWindowExposed(ports));

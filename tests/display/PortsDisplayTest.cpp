@@ -10,11 +10,11 @@
 #include "SetupCtrls/THelpForm.h"
 #include "SetupCtrls/TSetupSupporter.h"
 #include "platform/TButton.h"
-#include "ports/PortsCommands.h"
 #include "ports/TBaudBaseLauncher.h"
 #include "ports/TCardChoice.h"
 #include "ports/TPortsForm.h"
-#include "sheet/SheetOptions.h"
+#include "program/SerialPortsCommand.h"
+#include "settings/CardOptions.h"
 #include "template/TMainForm.h"
 
 #include <QDir>
@@ -48,14 +48,14 @@ TEST(PortsDisplayTest, ApplyClickedWithThePointerTurnsTheVerdictsOnScreenToMatch
     // As --card names it.
     TCardChoice::Remember(QString::fromLatin1(TPortTestbed::CardSlot));
     TMainForm form;
-    PortsCommands::Install(form);
+    SerialPortsCommand::Install(form);
     form.ShowMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // The help window that opens at start-up would stand over the ports.
     QTest::qWait(300);
     if (THelpForm* help = form.SetSup->HelpForm())
         help->hide();
-    ASSERT_EQ(SheetOptions::Choose(form, QStringLiteral("Clock Rate"), QStringLiteral("4X")), QString());
+    ASSERT_EQ(CardOptions::Choose(form, QStringLiteral("Clock Rate"), QStringLiteral("4X")), QString());
     form.OnSerialPorts(nullptr);
     auto* window = form.findChild<TPortsForm*>();
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));

@@ -1,6 +1,6 @@
-// Compiled as a source of the platform layer is: a header of the layer
-// resolves, and the header of a floor above it, named by
-// PLATFORM_FLOOR_HEADER_ABOVE, must not.
-#include "platform/TForm.h"
+// Compiled with the include folders of one floor, as that floor's own sources
+// are: a header of the floor, FLOOR_OWN_HEADER, resolves, and the header of a
+// floor above or beside it, named by FLOOR_HEADER_ABOVE, must not.
+#include FLOOR_OWN_HEADER
 
-#include PLATFORM_FLOOR_HEADER_ABOVE
+#include FLOOR_HEADER_ABOVE

@@ -3,7 +3,7 @@
 #include "PortTestbed.h"
 #include "RootOnlyFolders.h"
 #include "config/SettingsConfig.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -827,9 +827,9 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort otherCard = card;
     otherCard.Device = QStringLiteral("/dev/ttyS8");
     otherCard.Slot = QStringLiteral("0000:07:00.0");
-    const QStringList instructions = PortCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
+    const QStringList instructions = ByHandCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
     const auto where = std::find_if(instructions.begin(), instructions.end(), [](const QString& line) {
-        return line.contains(PortCommands::RuleFile());
+        return line.contains(ByHandCommands::RuleFile());
     });
     ASSERT_NE(where, instructions.end());
     const QStringList byHand(where + 1, instructions.end());
@@ -857,13 +857,13 @@ TEST_F(BaudHelperTest, TypedInstructionsGiveTheFileAndTheLinesThatTheHelperWrite
     ASSERT_TRUE(Succeeds(KeepCardPort));
     const QMap<QString, QByteArray> written = FolderContents();
     ASSERT_EQ(written.size(), 1) << written.keys().join(u' ').toStdString();
-    const QFileInfo typedFile(PortCommands::RuleFile());
+    const QFileInfo typedFile(ByHandCommands::RuleFile());
     EXPECT_EQ(typedFile.fileName(), written.firstKey());
     EXPECT_EQ(typedFile.path(), QString::fromUtf8(SettingsConfig::UdevRulesDir));
     QByteArray installedText = written.first();
     installedText.replace(PlainHelper.toUtf8(), QByteArray(SettingsConfig::BaudHelperInstalledPath));
-    EXPECT_EQ(PortCommands::RuleFileText({card}, 460800).toUtf8(), installedText);
-    const QString byHand = PortCommands::ByHand({card}, 460800);
+    EXPECT_EQ(ByHandCommands::RuleFileText({card}, 460800).toUtf8(), installedText);
+    const QString byHand = ByHandCommands::ByHand({card}, 460800);
     EXPECT_TRUE(byHand.endsWith(QString::fromUtf8(installedText).chopped(1))) << byHand.toStdString();
 }
 

@@ -8,12 +8,12 @@
 #include "TabChain.h"
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
-#include "ports/PortsCommands.h"
 #include "ports/TPortsForm.h"
 #include "porttest/TLoopbackRun.h"
 #include "porttest/TPlugDrawing.h"
 #include "porttest/TPortTestForm.h"
-#include "sheet/SheetOptions.h"
+#include "program/SerialPortsCommand.h"
+#include "settings/CardOptions.h"
 #include "template/TMainForm.h"
 
 #include <QAccessible>
@@ -43,7 +43,7 @@ namespace {
 class PortTestWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PortsCommands::Install(form);
+        SerialPortsCommand::Install(form);
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
             return QMessageBox::Ok;
@@ -62,7 +62,7 @@ protected:
     }
 
     void Choose(const char* option, const char* setting) {
-        ASSERT_EQ(SheetOptions::Choose(form, QString::fromLatin1(option), QString::fromLatin1(setting)),
+        ASSERT_EQ(CardOptions::Choose(form, QString::fromLatin1(option), QString::fromLatin1(setting)),
                   QString());
     }
 
@@ -190,7 +190,7 @@ TEST_F(PortTestWindowFixture, CancelStopsMidRateAndPutsThePortsSettingsBack) {
 
 // Without a port of the card there is nothing to test.
 TEST_F(PortTestWindowFixture, TestIsOffWithoutAPort) {
-    PortsCommands::ShowPorts(form);
+    SerialPortsCommand::ShowPorts(form);
     auto* ports = form.findChild<TPortsForm*>();
     ASSERT_TRUE(ports);
     EXPECT_EQ(ports->PortTable->rowCount(), 0);

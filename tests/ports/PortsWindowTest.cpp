@@ -14,15 +14,15 @@
 #include "platform/TApplication.h"
 #include "platform/TButton.h"
 #include "platform/TComboBox.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortVerdict.h"
-#include "ports/PortsCommands.h"
 #include "ports/PortsText.h"
 #include "ports/TBaudBaseLauncher.h"
 #include "ports/TCardChoice.h"
 #include "ports/TPortsForm.h"
+#include "program/SerialPortsCommand.h"
+#include "settings/CardOptions.h"
 #include "sheet/SheetFile.h"
-#include "sheet/SheetOptions.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
@@ -83,7 +83,7 @@ class PortsWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         TCardChoice::Remember({});
-        PortsCommands::Install(form);
+        SerialPortsCommand::Install(form);
         TBaudBaseLauncher::Override({QStringLiteral(BAUD_HELPER), {}});
         TApplication::SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
             messages << request.Text;
@@ -114,7 +114,7 @@ protected:
     }
 
     void ChooseClock(const char* setting) {
-        ASSERT_EQ(SheetOptions::Choose(form, ClockCaption, QString::fromLatin1(setting)), QString());
+        ASSERT_EQ(CardOptions::Choose(form, ClockCaption, QString::fromLatin1(setting)), QString());
     }
 
     // A click on the jumper drawing of the clock panel, as the mouse makes it.
@@ -316,7 +316,7 @@ TEST_F(PortsWindowFixture, WithoutPkexecShowsTheCommandsToTypeAndCopyCopiesThem)
     card.Slot = QStringLiteral("0000:03:00.0");
     card.VendorId = QStringLiteral("5a17");
     card.DeviceId = QStringLiteral("0c42");
-    const QString rule = PortCommands::UdevRule(card, 460800);
+    const QString rule = ByHandCommands::UdevRule(card, 460800);
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS4 baud_base 460800")))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800")));
@@ -394,7 +394,7 @@ TEST_F(PortsWindowFixture, NothingIsWrittenUntilTheUserChoosesTheCard) {
     EXPECT_FALSE(window->DetailsMemo->toPlainText().contains(QStringLiteral("Choose which device")));
     // The choice holds for the session: the window opened again keeps it.
     window->close();
-    PortsCommands::ShowPorts(form);
+    SerialPortsCommand::ShowPorts(form);
     EXPECT_EQ(window->CardBox->currentData().toString(), QString::fromLatin1(TPortTestbed::CardSlot));
     EXPECT_TRUE(window->ApplyButton->isEnabled());
 }
@@ -513,7 +513,7 @@ TEST_F(PortsWindowFixture, ForgetRemovesTheRuleAlsoWhenTheCardIsGone) {
     ASSERT_TRUE(RulesText().contains(QStringLiteral("KERNELS==\"0000:03:00.0\"")))
         << RulesText().toStdString();
     testbed.RemoveDevice(card);
-    PortsCommands::ShowPorts(form);
+    SerialPortsCommand::ShowPorts(form);
     EXPECT_EQ(window->PortTable->rowCount(), 0);
     EXPECT_EQ(window->CardBox->currentText(),
               QStringLiteral("0000:03:00.0: no device with serial ports there now"));

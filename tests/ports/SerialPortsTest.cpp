@@ -3,19 +3,26 @@
 // commands by hand and the --ports table; and the machine's own serial port
 // read through the kernel's serial driver.
 #include "config/SettingsConfig.h"
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 #include "ports/PortReader.h"
 #include "ports/PortVerdict.h"
 #include "ports/PortsText.h"
 #include "ports/SetserialBoot.h"
+#include "settings/ClockSetting.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <linux/serial.h>
 #include <optional>
 #include <ostream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +34,7 @@ struct TClockCase {
 class NeededBaudBaseTest : public testing::TestWithParam<TClockCase> {};
 
 TEST_P(NeededBaudBaseTest, ClockSettingGivesItsMultipleOfTheStandardBaudBase) {
-    EXPECT_EQ(PortVerdict::NeededBaudBase(QString::fromUtf8(GetParam().Setting)), GetParam().Needed);
+    EXPECT_EQ(ClockSetting::NeededBaudBase(QString::fromUtf8(GetParam().Setting)), GetParam().Needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, NeededBaudBaseTest,
@@ -140,15 +147,15 @@ std::vector<TCardPort> TwoPortsOnTwoCards() {
 }
 
 TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
-    const QString text = PortCommands::ByHand(TwoPortsOnTwoCards(), 460800);
+    const QString text = ByHandCommands::ByHand(TwoPortsOnTwoCards(), 460800);
     EXPECT_TRUE(text.contains(QStringLiteral("setserial /dev/ttyS4 baud_base 460800\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("setserial /dev/ttyS5 baud_base 460800\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("setserial /dev/ttyS6 baud_base 460800\n")));
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:03:00.0\"")), 1);
     EXPECT_EQ(text.count(QStringLiteral("KERNELS==\"0000:04:00.0\"")), 1);
-    EXPECT_TRUE(text.contains(PortCommands::RuleFile()));
+    EXPECT_TRUE(text.contains(ByHandCommands::RuleFile()));
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n') +
-                              PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).chopped(1)))
+                              ByHandCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).chopped(1)))
         << text.toStdString();
 }
 
@@ -156,9 +163,9 @@ TEST(PortCommandsTest, ByHandGivesEachPortItsSetserialLineAndEachSlotOneRule) {
 // card that names the card's slot, vendor and device and runs the installed
 // helper with the port and the slot.
 TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
-    const QStringList lines = PortCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).split(u'\n');
+    const QStringList lines = ByHandCommands::RuleFileText(TwoPortsOnTwoCards(), 460800).split(u'\n');
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], PortCommands::Header());
+    EXPECT_EQ(lines[0], ByHandCommands::Header());
     EXPECT_TRUE(lines[0].startsWith(u'#'));
     const QRegularExpression rule(QStringLiteral(
         R"re(^ACTION=="add", SUBSYSTEM=="tty", KERNELS=="([^"]+)", ATTRS\{vendor\}=="0x5a17", )re"
@@ -172,7 +179,7 @@ TEST(PortCommandsTest, RuleFileHoldsTheHeaderAndOneRulePerCard) {
         EXPECT_EQ(match.captured(3), slot);
     }
     EXPECT_EQ(lines[3], QString());
-    EXPECT_TRUE(PortCommands::RuleFile().endsWith(u'/' + QString::fromUtf8(SettingsConfig::UdevRulesFile)));
+    EXPECT_TRUE(ByHandCommands::RuleFile().endsWith(u'/' + QString::fromUtf8(SettingsConfig::UdevRulesFile)));
 }
 
 TEST(PortsTextTest, TableHasOneTabSeparatedLinePerPortAndTheVerdictWithAClock) {
@@ -252,13 +259,39 @@ INSTANTIATE_TEST_SUITE_P(
         TBootCase{"Recorded", "/var/lib/setserial/autoserial.conf", "dpkg-reconfigure setserial"}),
     [](const testing::TestParamInfo<TBootCase>& info) { return std::string(info.param.Name); });
 
+// What the serial driver itself answers for a device file through
+// TIOCGSERIAL, as the baud base helper asks it; needs the right to open it.
+struct TKernelSettings {
+    int BaudBase = 0;
+    int UartType = 0;
+    QString Error; // the system's reason when the request failed; empty on success
+};
+TKernelSettings ReadFromDriver(const char* device) {
+    TKernelSettings settings;
+    const int fd = open(device, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        settings.Error = QString::fromLocal8Bit(std::strerror(errno));
+        return settings;
+    }
+    serial_struct serial = {};
+    if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
+        settings.BaudBase = serial.baud_base;
+        settings.UartType = serial.type;
+    } else {
+        settings.Error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    close(fd);
+    return settings;
+}
+
 // The machine's own first serial port, read through the serial driver as
-// the helper reads it, agrees with its sysfs clock.
+// the helper reads it, agrees with its sysfs clock, which is where the
+// program reads a port's baud base.
 TEST(KernelSerialPortTest, DriverBaudBaseAgreesWithSysfsUartclk) {
     QFile uartclk(QStringLiteral("/sys/class/tty/ttyS0/uartclk"));
     if (!QFile::exists(QStringLiteral("/dev/ttyS0")) || !uartclk.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "this machine has no serial port ttyS0";
-    const PortReader::TKernelSettings settings = PortReader::ReadFromDriver(QStringLiteral("/dev/ttyS0"));
+    const TKernelSettings settings = ReadFromDriver("/dev/ttyS0");
     if (!settings.Error.isEmpty())
         GTEST_SKIP() << "/dev/ttyS0 cannot be read here: " << settings.Error.toStdString();
     const int sysfsBaudBase = uartclk.readAll().trimmed().toInt() / 16;

@@ -11,6 +11,7 @@
 #include "config/SettingsConfig.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
+#include "settings/CardOptions.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/PrintModuleLoader.h"
 #include "sheet/PrintServerWait.h"
@@ -61,9 +62,9 @@ namespace {
 const QStringList MenuOrder = {QStringLiteral("Communication Protocol"), QStringLiteral("Output Termination"),
                                QStringLiteral("Input Termination"), QStringLiteral("Clock Rate")};
 
-QStringList Captions(const std::vector<SheetOptions::TOptionControls>& options) {
+QStringList Captions(const std::vector<CardOptions::TOptionControls>& options) {
     QStringList captions;
-    for (const SheetOptions::TOptionControls& option : options)
+    for (const CardOptions::TOptionControls& option : options)
         captions << option.Caption;
     return captions;
 }
@@ -168,7 +169,7 @@ protected:
 };
 
 TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfterTheMenuIsBuilt) {
-    EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder)
+    EXPECT_EQ(Captions(CardOptions::Controls(form)), MenuOrder)
         << "the board's order before the first paint";
     ShowAndWait();
     ASSERT_EQ(SettingsMenu(form), MenuOrder);
@@ -177,7 +178,7 @@ TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfter
     Find<TBoardHighlight>(form, "ProtocolHighlight1")->BringToFront();
     Find<TBoardHighlight>(form, "ProtocolHighlight2")->BringToFront();
     Find<TBoardHighlight>(form, "TermoutHighlight")->BringToFront();
-    EXPECT_EQ(Captions(SheetOptions::Controls(form)), MenuOrder);
+    EXPECT_EQ(Captions(CardOptions::Controls(form)), MenuOrder);
 }
 
 // The command line checks settings against the form description without
@@ -185,7 +186,7 @@ TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfter
 // order, with the same boxes and items.
 TEST_F(SettingsSheetFixture, TheFormDescriptionAloneListsTheWindowsOptionsAndItems) {
     const std::vector<DescribedOptions::TOption> described = DescribedOptions::Read();
-    const std::vector<SheetOptions::TOptionControls> window = SheetOptions::Controls(form);
+    const std::vector<CardOptions::TOptionControls> window = CardOptions::Controls(form);
     ASSERT_EQ(described.size(), window.size());
     for (std::size_t i = 0; i < window.size(); ++i) {
         EXPECT_EQ(described[i].Caption, window[i].Caption);
@@ -365,15 +366,15 @@ INSTANTIATE_TEST_SUITE_P(Locales, SheetPaper,
                          [](const auto& info) { return std::string(info.param.Locale); });
 
 TEST_F(SettingsSheetFixture, ChoosingFromTheCommandLineMatchesIgnoringCaseAndNamesWhatIsValid) {
-    EXPECT_EQ(SheetOptions::Choose(form, QStringLiteral("clock rate"), QStringLiteral("4x")), QString());
+    EXPECT_EQ(CardOptions::Choose(form, QStringLiteral("clock rate"), QStringLiteral("4x")), QString());
     EXPECT_EQ(form.ClockBox->ItemIndex(), 1);
     EXPECT_EQ(form.ClockJumper->JumperState(), jsRight) << "a choice sets the jumpers as a user's pick does";
 
-    const QString badOption = SheetOptions::Choose(form, QStringLiteral("Baud Rate"), QStringLiteral("9600"));
+    const QString badOption = CardOptions::Choose(form, QStringLiteral("Baud Rate"), QStringLiteral("9600"));
     for (const QString& caption : MenuOrder)
         EXPECT_TRUE(badOption.contains(caption)) << badOption.toStdString();
     const QString badValue =
-        SheetOptions::Choose(form, QStringLiteral("Communication Protocol"), QStringLiteral("RS-232"));
+        CardOptions::Choose(form, QStringLiteral("Communication Protocol"), QStringLiteral("RS-232"));
     EXPECT_TRUE(badValue.contains(QStringLiteral("\"RS-485\", \"RS-422\""))) << badValue.toStdString();
     EXPECT_EQ(form.ProtocolBox->ItemIndex(), -1) << "a refused value chooses nothing";
 }

@@ -1,4 +1,4 @@
-#include "sheet/WholeFile.h"
+#include "platform/WholeFile.h"
 #include "FileSizeLimit.h"
 #include "SmallFileSystem.h"
 #include "WriteFailure.h"

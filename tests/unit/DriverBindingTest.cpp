@@ -1,4 +1,4 @@
-#include "LLTALDRV.h"
+#include "driver/LLTALDRV.h"
 
 #include <QDir>
 #include <QFile>

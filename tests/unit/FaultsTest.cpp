@@ -1,8 +1,8 @@
 #include "SupporterTestSupport.h"
 
-#include "LLTALDRV.h"
 #include "SetupCtrls/TPCIForm.h"
 #include "SetupCtrls/TTwoJumper.h"
+#include "driver/LLTALDRV.h"
 #include "platform/TComboBox.h"
 #include "platform/TCustomControl.h"
 #include "platform/TFormReader.h"

@@ -3,7 +3,7 @@
 
 #include "JumperTestSupport.h"
 
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "SetupCtrls/TThreeJumper.h"
 #include "SetupCtrls/TTwoJumper.h"
@@ -50,7 +50,7 @@ struct TwoPin {
     static State Cap(const Jumper& jumper) { return jumper.Closed(); }
     static void SetCap(Jumper& jumper, State closed) { jumper.SetClosed(closed); }
     static QImage Work(QSize work, State closed, TBorderStyle border) {
-        return JumperRaster::TwoJumperWork(work.width(), work.height(), closed, {}, border, PanelColor);
+        return JumperPictures::TwoJumperWork(work.width(), work.height(), closed, {}, border, PanelColor);
     }
     static std::vector<PaintCase<State>> PaintCases() {
         return {{"OpenUp", 34, 18, otUp, false, bsSingle},
@@ -76,7 +76,7 @@ struct ThreePin {
     static State Cap(const Jumper& jumper) { return jumper.JumperState(); }
     static void SetCap(Jumper& jumper, State state) { jumper.SetJumperState(state); }
     static QImage Work(QSize work, State state, TBorderStyle border) {
-        return JumperRaster::ThreeJumperWork(work.width(), work.height(), state, {}, border, PanelColor);
+        return JumperPictures::ThreeJumperWork(work.width(), work.height(), state, {}, border, PanelColor);
     }
     static std::vector<PaintCase<State>> PaintCases() {
         return {{"OpenUp", 43, 18, otUp, jsOpen, bsSingle},
@@ -94,7 +94,7 @@ struct ThreePin {
 template <class Kind>
 ::testing::AssertionResult ShowsTurnedDrawing(const QImage& image, TOrientationType orientation,
                                               typename Kind::State cap, TBorderStyle border) {
-    const QSize work = JumperRaster::WorkSize(image.width(), image.height(), orientation);
+    const QSize work = JumperPictures::WorkSize(image.width(), image.height(), orientation);
     const QImage expected = Kind::Work(work, cap, border);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -131,7 +131,7 @@ TYPED_TEST(JumperKindTest, ShowsTheTurnedDrawingInItsRectangle) {
         const QImage image = Painted(this->panel, *this->jumper);
         ASSERT_EQ(image.size(), QSize(c.Width, c.Height));
         EXPECT_TRUE(ShowsTurnedDrawing<TypeParam>(image, c.Orientation, c.Cap, c.Border));
-        const QSize work = JumperRaster::WorkSize(c.Width, c.Height, c.Orientation);
+        const QSize work = JumperPictures::WorkSize(c.Width, c.Height, c.Orientation);
         EXPECT_EQ(this->jumper->Rasters().Work().size(), work);
         EXPECT_EQ(this->jumper->Rasters().Output().size(), QSize(c.Width, c.Height));
     }

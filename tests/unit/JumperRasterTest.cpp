@@ -1,4 +1,4 @@
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-using namespace JumperRaster;
+using namespace JumperPictures;
 
 // Found by argument-dependent lookup, so it lives beside TBox.
 static void PrintTo(const TBox& box, std::ostream* os) {

@@ -1,6 +1,6 @@
 #include "JumperTestSupport.h"
 
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TRadioPanel.h"
 #include "SetupCtrls/TThreeJumper.h"
@@ -241,7 +241,7 @@ TEST_F(OptionPanelsFixture, EveryJumperDrawsItselfInItsPanel) {
     for (TTwoJumper* jumper :
          {form.TerminateInJumper, form.TermoutJumper, form._422Jumper, form._485Jumper}) {
         SCOPED_TRACE(jumper->Name().toStdString());
-        const QImage expected = JumperRaster::TwoJumperWork(34, 18, jumper->Closed(), {}, bsSingle, face);
+        const QImage expected = JumperPictures::TwoJumperWork(34, 18, jumper->Closed(), {}, bsSingle, face);
         const QImage image = Painted(*jumper->Parent(), *jumper);
         ASSERT_EQ(image.size(), QSize(18, 34));
         for (int y = 0; y < 34; ++y)
@@ -252,7 +252,7 @@ TEST_F(OptionPanelsFixture, EveryJumperDrawsItselfInItsPanel) {
         EXPECT_EQ(image.pixel(9, 23), Yellow);
         EXPECT_EQ(image.pixel(9, 17), jumper->Closed() ? Maroon : Grey);
     }
-    const QImage expected = JumperRaster::ThreeJumperWork(43, 18, jsLeft, {}, bsSingle, face);
+    const QImage expected = JumperPictures::ThreeJumperWork(43, 18, jsLeft, {}, bsSingle, face);
     EXPECT_EQ(Painted(*form.ClockPanel, *form.ClockJumper), expected);
     // A painted jumper keeps the size it was declared with.
     EXPECT_EQ(form._422Jumper->BoundsRect(), QRect(11, 48, 18, 34));

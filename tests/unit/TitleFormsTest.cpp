@@ -1,4 +1,4 @@
-#include "SetupCtrls/TitleForms.h"
+#include "SetupCtrls/TitleNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ class TitleFormCases : public ::testing::TestWithParam<TTitleCase> {};
 
 TEST_P(TitleFormCases, StripAmpersandsAndMakeItemName) {
     const TTitleCase& title = GetParam();
-    EXPECT_EQ(TitleForms::StripAmpersands(title.title), title.caption);
-    EXPECT_EQ(TitleForms::MakeItemName(title.title), title.itemName);
+    EXPECT_EQ(TitleNames::StripAmpersands(title.title), title.caption);
+    EXPECT_EQ(TitleNames::MakeItemName(title.title), title.itemName);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "sheet/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <QRandomGenerator>
 

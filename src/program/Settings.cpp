@@ -1,5 +1,5 @@
-#include "ProgramEntry.h"
 #include "platform/RuntimeDirNotice.h"
+#include "program/ProgramEntry.h"
 
 int main(int argc, char** argv) {
     RuntimeDirNotice::Silence();

@@ -1,10 +1,10 @@
-#include "ports/PortCommands.h"
+#include "ports/ByHandCommands.h"
 
 #include "config/SettingsConfig.h"
 
 #include <QStringList>
 
-namespace PortCommands {
+namespace ByHandCommands {
 
 QString RuleFile() {
     return QString::fromUtf8(SettingsConfig::UdevRulesPath);
@@ -48,4 +48,4 @@ QString ByHand(const std::vector<TCardPort>& ports, int baudBase) {
     return lines.join(u'\n') + u'\n' + RuleFileText(ports, baudBase).chopped(1);
 }
 
-} // namespace PortCommands
+} // namespace ByHandCommands

@@ -46,7 +46,7 @@ struct TThreeJumperMeasures {
 
 // Jumpers are drawn unturned on a work raster whose width runs along the row
 // of pins, then turned into their orientation.
-namespace JumperRaster {
+namespace JumperPictures {
 
 // The integer nearest to `value`; a value halfway between two goes to the even one.
 int Nearest(double value);
@@ -70,4 +70,4 @@ QImage ThreeJumperWork(int Ww, int Hw, TJumperState state, const TJumperColors& 
 // copied unchanged.
 QImage TurnRaster(const QImage& work, TOrientationType orientation);
 
-} // namespace JumperRaster
+} // namespace JumperPictures

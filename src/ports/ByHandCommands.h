@@ -10,7 +10,7 @@
 // by hand, now and at every start. The file for every start is the one the
 // baud base helper keeps, with its header and its rules, so that the
 // helper's Keep and Forget go on from a file made by hand.
-namespace PortCommands {
+namespace ByHandCommands {
 
 // The program's one udev rule file, in the folder the build names.
 QString RuleFile();
@@ -28,4 +28,4 @@ QString RuleFileText(const std::vector<TCardPort>& ports, int baudBase);
 // last, the file's lines as they stand.
 QString ByHand(const std::vector<TCardPort>& ports, int baudBase);
 
-} // namespace PortCommands
+} // namespace ByHandCommands

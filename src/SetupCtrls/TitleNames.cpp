@@ -1,9 +1,9 @@
-#include "SetupCtrls/TitleForms.h"
+#include "SetupCtrls/TitleNames.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace TitleForms {
+namespace TitleNames {
 namespace {
 
 bool IsIdentifierStart(QChar c) {
@@ -31,4 +31,4 @@ QString MakeItemName(const QString& s) {
     return name;
 }
 
-} // namespace TitleForms
+} // namespace TitleNames

@@ -1,10 +1,10 @@
-#include "SetupCtrls/JumperRaster.h"
+#include "SetupCtrls/JumperPictures.h"
 
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 
-namespace JumperRaster {
+namespace JumperPictures {
 namespace {
 
 bool IsVertical(TOrientationType orientation) {
@@ -125,4 +125,4 @@ QImage TurnRaster(const QImage& work, TOrientationType orientation) {
     return work;
 }
 
-} // namespace JumperRaster
+} // namespace JumperPictures

@@ -1,4 +1,4 @@
-#include "sheet/OptionChoice.h"
+#include "settings/OptionChoice.h"
 
 namespace OptionChoice {
 

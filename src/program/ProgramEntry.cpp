@@ -1,6 +1,5 @@
-#include "ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
-#include "TCommandLine.h"
 #include "config/SettingsConfig.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/ConsoleMessages.h"
@@ -9,9 +8,10 @@
 #include "platform/TExitCode.h"
 #include "platform/TStartFailureGuard.h"
 #include "ports/PortsCommandLine.h"
-#include "ports/PortsCommands.h"
 #include "ports/TCardChoice.h"
 #include "porttest/PortTestCommandLine.h"
+#include "program/SerialPortsCommand.h"
+#include "program/TCommandLine.h"
 #include "sheet/SheetCommandLine.h"
 #include "sheet/SheetCommands.h"
 #include "template/ProgramIcon.h"
@@ -85,7 +85,7 @@ int Run(int& argc, char** argv, const TEntryHooks& hooks) {
     try {
         TMainForm mainForm;
         SheetCommands::Install(mainForm);
-        PortsCommands::Install(mainForm);
+        SerialPortsCommand::Install(mainForm);
         if (hooks.MainFormReady)
             hooks.MainFormReady(*app, mainForm);
         mainForm.ShowMaximized();

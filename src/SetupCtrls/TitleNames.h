@@ -3,7 +3,7 @@
 #include <QString>
 
 // The forms of a highlight's title that the popup window and the menus use.
-namespace TitleForms {
+namespace TitleNames {
 
 // s with every "&" removed: the caption without its shortcut marks.
 QString StripAmpersands(const QString& s);
@@ -13,4 +13,4 @@ QString StripAmpersands(const QString& s);
 // digit or "_". A valid identifier and the empty string come out unchanged.
 QString MakeItemName(const QString& s);
 
-} // namespace TitleForms
+} // namespace TitleNames

@@ -1,4 +1,4 @@
-#include "TCommandLine.h"
+#include "program/TCommandLine.h"
 
 #include "config/SettingsConfig.h"
 #include "platform/ConsoleMessages.h"

@@ -1,9 +1,9 @@
-#include "sheet/OffscreenSettings.h"
+#include "settings/OffscreenSettings.h"
 
 #include "platform/ConsoleMessages.h"
 #include "platform/TApplication.h"
-#include "sheet/OptionChoice.h"
-#include "sheet/SheetOptions.h"
+#include "settings/CardOptions.h"
+#include "settings/OptionChoice.h"
 #include "template/TMainForm.h"
 
 #include <exception>
@@ -15,12 +15,12 @@ namespace {
 
 // Chooses every setting; returns what is wrong with the first bad one.
 QString ChooseAll(const TMainForm& form, const QStringList& settings) {
-    const std::vector<OptionChoice::TOptionItems> options = SheetOptions::Items(form);
+    const std::vector<OptionChoice::TOptionItems> options = CardOptions::Items(form);
     for (const QString& setting : settings) {
         const OptionChoice::TChoice choice = OptionChoice::FindSetting(options, setting);
         if (!choice.Failure.isEmpty())
             return choice.Failure;
-        SheetOptions::Choose(form, choice);
+        CardOptions::Choose(form, choice);
     }
     return {};
 }
