@@ -10,6 +10,9 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-u
 # The further window managers of the desktop tests, and another program's
 # window for them to stack the program's windows against.
 TEST_PACKAGES+=(icewm mutter xterm)
+# The font of the board photograph's silkscreen, which the test of the
+# photograph's generator draws with.
+TEST_PACKAGES+=(fonts-dejavu-extra)
 # The languages the tests also run in: the print tests compare with the print
 # server's own words in the test's language.
 TEST_LOCALES=(de_DE.UTF-8)
