@@ -10,6 +10,11 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-u
 # The further window managers of the desktop tests, and another program's
 # window for them to stack the program's windows against.
 TEST_PACKAGES+=(icewm mutter xterm)
+# The font of the board photograph's silkscreen, which the test of the
+# photograph's generator draws with.
+TEST_PACKAGES+=(fonts-dejavu-extra)
+# The check of the sources' formatting in CI (.ci/format-check.sh).
+FORMAT_PACKAGES=(clang-format)
 # The languages the tests also run in: the print tests compare with the print
 # server's own words in the test's language.
 TEST_LOCALES=(de_DE.UTF-8)

@@ -14,6 +14,7 @@
 #include "CardDrawing.h"
 #include "IconDrawing.h"
 #include "JpegEncoding.h"
+#include "PhotoDrawing.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: MakeBoardPhoto <source directory>\n";
         return 2;
+    }
+    if (!HasLabelFont()) {
+        std::cerr << "MakeBoardPhoto: the font " << LabelFont(false).family().toStdString()
+                  << " is missing (Debian's package fonts-dejavu-extra); another font would change the "
+                     "photograph\n";
+        return 1;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     TJumperSites jumpers;

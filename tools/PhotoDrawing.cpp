@@ -1,5 +1,6 @@
 #include "PhotoDrawing.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTransform>
 
@@ -15,6 +16,10 @@ QFont LabelFont(bool bold) {
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+bool HasLabelFont() {
+    return QFontInfo(LabelFont(false)).exactMatch() && QFontInfo(LabelFont(true)).exactMatch();
 }
 
 void DrawText(QPainter& p, const QString& text, QPointF at, double capHeight, const QColor& color,

@@ -36,6 +36,9 @@ QColor Shade(const QColor& color, int factor);
 enum class TAlign { Left, Center, Right };
 
 QFont LabelFont(bool bold);
+// Whether the machine has the label font itself: a substitute draws other letters, and the encoder's
+// search for the photograph's size then settles on another grain and quality, so every pixel changes.
+bool HasLabelFont();
 
 // Text whose capital letters are capHeight pixels high, vertically centred on at.
 void DrawText(QPainter& p, const QString& text, QPointF at, double capHeight, const QColor& color,

@@ -69,9 +69,9 @@ TCommandLine::TCommandLine(const QStringList& arguments, const QList<QByteArray>
                              "output) and exit; needs no display."),
               QStringLiteral("FILE.pdf")),
       m_set(QStringLiteral("set"),
-            QStringLiteral("With --sheet: choose <VALUE> for <OPTION>, named as the Settings menu and the "
-                           "option's combo box show them, in any case. May be repeated, once for each "
-                           "option; an option not named takes its first item."),
+            QStringLiteral("With --sheet or --ports: choose <VALUE> for <OPTION>, named as the Settings "
+                           "menu and the option's combo box show them, in any case. May be repeated, once "
+                           "for each option; an option not named takes its first item."),
             QStringLiteral("OPTION=VALUE")),
       m_ports(QStringLiteral("ports"),
               QStringLiteral(
@@ -200,6 +200,13 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
         m_text = UsageError(m_parser.errorText());
         return TAction::Fail;
     }
+    // A stray argument is a mistake that the help would hide, as an unknown
+    // option is.
+    if (!m_parser.positionalArguments().isEmpty()) {
+        m_text = UsageError(
+            QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
+        return TAction::Fail;
+    }
     if (m_parser.isSet(m_help)) {
         m_text = HelpText();
         return TAction::ShowHelp;
@@ -207,11 +214,6 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     if (m_parser.isSet(m_version)) {
         m_text = m_program + QLatin1Char(' ') + QString::fromUtf8(SettingsConfig::Version);
         return TAction::ShowVersion;
-    }
-    if (!m_parser.positionalArguments().isEmpty()) {
-        m_text = UsageError(
-            QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first()));
-        return TAction::Fail;
     }
     if (m_parser.values(m_sheet).size() > 1) {
         m_text = UsageError(QStringLiteral("--sheet may be given only once."));

@@ -69,8 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                    TExitCode::UsageError},
         TParseCase{
             "QtOptionWithoutItsValue", {QStringLiteral("-platform")}, TAction::Fail, TExitCode::UsageError},
-        TParseCase{"HelpBeatsAStrayArgument",
+        TParseCase{"StrayArgumentBeforeHelp",
                    {QStringLiteral("x"), QStringLiteral("--help")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"StrayArgumentAfterHelp",
+                   {QStringLiteral("--help"), QStringLiteral("extra")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"StrayArgumentAfterVersion",
+                   {QStringLiteral("--version"), QStringLiteral("extra")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
+        TParseCase{"HelpWithAQtOption",
+                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
                    TAction::ShowHelp,
                    TExitCode::Success},
         // The settings sheet.
@@ -242,6 +254,8 @@ TEST(CommandLineTextTest, HelpNamesTheProgramAndItsOptionsButNotQtsHiddenOnes) {
     EXPECT_TRUE(help.contains(QLatin1String("-h, --help"))) << help.toStdString();
     EXPECT_TRUE(help.contains(QLatin1String("-v, --version"))) << help.toStdString();
     EXPECT_FALSE(help.contains(QLatin1String("--platform"))) << help.toStdString();
+    // --set chooses the settings for both commands that read them.
+    EXPECT_TRUE(help.simplified().contains(QLatin1String("With --sheet or --ports: choose"))) << help.toStdString();
 }
 
 // The program itself, started without any display: what a user sees in a
@@ -306,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Settings: Unknown option 'frobnicate'\\. Try 'Settings --help'\\.\n")},
         TProcessCase{"StrayArgument", {QStringLiteral("board.jpg")}, 2, QString(),
                      QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")},
+        TProcessCase{"HelpAndAStrayArgument", {QStringLiteral("--help"), QStringLiteral("extra")}, 2, QString(),
+                     QStringLiteral("Settings: Unexpected argument 'extra'\\. Try 'Settings --help'\\.\n")},
         TProcessCase{"SheetTwice",
                      {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet"), QStringLiteral("b.pdf")},
                      2, QString(), QStringLiteral("Settings: --sheet may be given only once\\. Try 'Settings --help'\\.\n")}),
