@@ -95,13 +95,18 @@ void Prepare(QProgressDialog& dialog, QWidget* window, const QString& text, cons
     dialog.setMinimumWidth(360);
 }
 
-// Runs the window's events until the save has ended or the user cancels it
-// (the dialog's Cancel, Escape, its close box). Returns whether the user did.
+// Runs the window's events until the save has ended, the user cancels it
+// (however the dialog goes: its Cancel, Escape, its close box, its own
+// cancel slot, which hides it without a signal) or closing the window
+// cancelled it. Returns whether the user did.
 bool Follow(QWidget* window, const TSaveJob& job) {
     QEventLoop loop;
+    QProgressDialog* shown = nullptr;
+    bool cancelled = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (job.Ended.load())
+        cancelled = cancelled || (shown && !shown->isVisible());
+        if (cancelled || job.Ended.load() || job.Stage.load() == WholeFile::TStage::Cancelled)
             loop.quit();
     });
     poll.start(Poll);
@@ -118,7 +123,6 @@ bool Follow(QWidget* window, const TSaveJob& job) {
     QProgressDialog dialog(window);
     Prepare(dialog, window, QStringLiteral("Saving the settings sheet to \"%1\"...").arg(job.Name),
             QStringLiteral("Cancel"));
-    bool cancelled = false;
     const auto cancel = [&] {
         cancelled = true;
         loop.quit();
@@ -126,7 +130,9 @@ bool Follow(QWidget* window, const TSaveJob& job) {
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
     QObject::connect(&dialog, &QDialog::rejected, &loop, cancel);
     dialog.show();
+    shown = &dialog;
     loop.exec();
+    shown = nullptr;
     dialog.hide();
     return cancelled;
 }
