@@ -1825,7 +1825,8 @@ TEST_P(HeldSaveCancel, FreesTheWindowAtOnceAndLeavesTheFolderAsItWas) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
     held.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000)) << Entries().join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000))
+        << Entries().join(u' ').toStdString();
     if (GetParam().Existing) {
         EXPECT_EQ(Contents(path), old);
     }
@@ -1905,7 +1906,8 @@ TEST_F(HeldSaveFixture, ClosingAfterACancelDoesNotWaitForTheHeldWrite) {
     EXPECT_TRUE(held->Holding());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     held.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000)) << Entries().join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000))
+        << Entries().join(u' ').toStdString();
     EXPECT_EQ(Contents(path), old);
 }
 
@@ -1940,7 +1942,8 @@ TEST_P(QuitDuringASave, WaitsForTheSaveOrNamesTheFile) {
     QObject watch;
     std::function<void()> look = [&] {
         auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (wait && wait->isVisible() && wait->labelText().contains(QStringLiteral("before the program ends"))) {
+        if (wait && wait->isVisible() &&
+            wait->labelText().contains(QStringLiteral("before the program ends"))) {
             waitLabel = wait->labelText();
             if (GetParam().Answers) {
                 held->Release();
@@ -1968,7 +1971,8 @@ TEST_P(QuitDuringASave, WaitsForTheSaveOrNamesTheFile) {
     EXPECT_TRUE(messages[0].contains(u'"' + path + u'"')) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("may not have been saved"))) << messages[0].toStdString();
     held.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000)) << Entries().join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000))
+        << Entries().join(u' ').toStdString();
     EXPECT_EQ(Contents(path), old);
 }
 
@@ -2009,7 +2013,10 @@ TEST_F(PrintFixture, PrintToFileOnAHeldFileSystemCanBeCancelled) {
     EXPECT_TRUE(held->Holding()) << "the window waited for the write";
     held.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder.path()).isEmpty(); }, 20000))
-        << QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString();
+        << QDir(folder.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               .join(u' ')
+               .toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(server->JobFiles().isEmpty());
 }

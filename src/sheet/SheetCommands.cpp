@@ -61,7 +61,8 @@ QString SuggestedPath(const TMainForm& form) {
 
 // The PDF is made here, on the window's thread with its fonts; the file is
 // written on a thread of its own, while the window goes on.
-QString WriteFile(QWidget& window, const TSettingsSheet& sheet, const QString& path, const QPageLayout& page) {
+QString WriteFile(QWidget& window, const TSettingsSheet& sheet, const QString& path,
+                  const QPageLayout& page) {
     QByteArray pdf;
     if (const QString failure = SheetFile::RenderPdf(sheet, page, pdf); !failure.isEmpty())
         return SheetFile::Failure(QDir::toNativeSeparators(path), failure);
