@@ -1811,6 +1811,10 @@ TEST_P(HeldSaveCancel, FreesTheWindowAtOnceAndLeavesTheFolderAsItWas) {
     SaveWithProgress(path, [&](QProgressDialog* progress) {
         EXPECT_TRUE(held->Holding());
         label = progress->labelText();
+        if (qEnvironmentVariableIsSet("SETTINGS_SAVE_PROGRESS_SHOTS"))
+            progress->grab().save(
+                QDir(qEnvironmentVariable("SETTINGS_SAVE_PROGRESS_SHOTS"))
+                    .filePath(QString::fromLatin1(GetParam().Name) + QStringLiteral(".png")));
         const int paintsBefore = paints.Count;
         form.update();
         painted = QTest::qWaitFor([&] { return paints.Count > paintsBefore; }, 10000);
