@@ -157,13 +157,18 @@ QString TBackgroundSave::Run(QWidget* window, const QString& path, QByteArray pd
     Followed().push_back(job);
     const bool cancelled = Follow(window, *job);
     std::erase(Followed(), job);
-    // Also where the program ends meanwhile: the loop returned without an end.
-    if ((cancelled || !job->Ended.load()) && WholeFile::Cancel(job->Stage))
-        return {};
-    if (!job->Ended.load())
-        return QStringLiteral("Cancel came too late for \"%1\": the settings sheet was whole and was already "
-                              "taking the file's place.")
-            .arg(job->Name);
+    // Also where the program ends meanwhile and its loops return: closing
+    // the window has then waited for the save or named its file.
+    if (cancelled || !job->Ended.load()) {
+        if (WholeFile::Cancel(job->Stage))
+            return {};
+        // The whole file had already begun to take the target's place.
+        if (!job->Ended.load())
+            return cancelled ? QStringLiteral("Cancel came too late for \"%1\": the settings sheet was whole "
+                                              "and was already taking the file's place.")
+                                   .arg(job->Name)
+                             : QString();
+    }
     return Message(*job);
 }
 
