@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,16 +40,32 @@ const std::vector<int>& EndingSignals() {
     return ending;
 }
 
-// What the handler reads. The name is complete before the flag is set, and
-// the flag is cleared before the name changes.
-char temporaryName[PATH_MAX + 1];
-volatile sig_atomic_t temporaryExists = 0;
+// One write's temporary file, as the handler reads it. The name is complete
+// before Exists is set, and Exists is cleared before the name changes.
+struct TTemporary {
+    char Name[PATH_MAX + 1];
+    std::atomic<bool> Exists{false};
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
+
+// As many writes at once as may keep a temporary file: a write on a file
+// system that stopped answering may hold one for long.
+constexpr std::size_t MostWrites = 16;
+std::array<TTemporary, MostWrites> temporaries;
+
+// Which places of temporaries are taken, and how many writes run; the first
+// write installs the handlers, the last restores them.
+std::mutex writersMutex;
+std::array<bool, MostWrites> taken;
+int writers = 0;
+
 std::array<struct sigaction, NSIG> previousActions;
 std::array<bool, NSIG> handlerInstalled;
 
 void RemoveTemporaryAndEnd(int signal) {
-    if (temporaryExists)
-        unlink(temporaryName);
+    for (TTemporary& temporary : temporaries)
+        if (temporary.Exists.load())
+            unlink(temporary.Name);
     sigaction(signal, &previousActions[std::size_t(signal)], nullptr);
     // Blocked until the handler returns, then it ends the process as it
     // would have without us.
@@ -103,7 +120,7 @@ QByteArray TemporaryName(const QByteArray& path) {
     return path.left(slash + 1) + '.' + name + '.' + suffix;
 }
 
-int OpenTemporary(const QByteArray& path, mode_t mode) {
+int OpenTemporary(const QByteArray& path, mode_t mode, TTemporary& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = TemporaryName(path);
         if (name.size() > PATH_MAX) {
@@ -114,8 +131,8 @@ int OpenTemporary(const QByteArray& path, mode_t mode) {
         if (descriptor < 0 && errno == EEXIST)
             continue;
         if (descriptor >= 0) {
-            std::memcpy(temporaryName, name.constData(), std::size_t(name.size()) + 1);
-            temporaryExists = 1;
+            std::memcpy(temporary.Name, name.constData(), std::size_t(name.size()) + 1);
+            temporary.Exists.store(true);
         }
         return descriptor;
     }
@@ -126,19 +143,45 @@ int OpenTemporary(const QByteArray& path, mode_t mode) {
 // Creates the temporary file and hands its name to the signal handler, with
 // the ending signals held in this thread meanwhile, so that none comes
 // between the two here. Returns its descriptor, or -1 with errno set.
-int CreateTemporary(const QByteArray& path, mode_t mode) {
+int CreateTemporary(const QByteArray& path, mode_t mode, TTemporary& temporary) {
     const sigset_t held = EndingSignalSet();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &held, &previous);
-    const int descriptor = OpenTemporary(path, mode);
+    const int descriptor = OpenTemporary(path, mode, temporary);
     const int error = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return descriptor;
 }
 
-void ForgetTemporary() {
-    temporaryExists = 0;
+// Takes a place for this write's temporary file, installing the handlers
+// for the first write; nullptr where every place is taken.
+TTemporary* TakePlace() {
+    const std::lock_guard lock(writersMutex);
+    for (std::size_t place = 0; place < MostWrites; ++place) {
+        if (taken[place])
+            continue;
+        taken[place] = true;
+        if (writers++ == 0)
+            InstallHandlers();
+        return &temporaries[place];
+    }
+    return nullptr;
+}
+
+void GiveBack(TTemporary& temporary) {
+    temporary.Exists.store(false);
+    const std::lock_guard lock(writersMutex);
+    taken[std::size_t(&temporary - temporaries.data())] = false;
+    if (--writers == 0)
+        RestoreHandlers();
+}
+
+// Whether the write may replace its target: not once it was cancelled, and
+// a cancel that comes later comes too late.
+bool MayReplace(std::atomic<TStage>* stage) {
+    TStage open = TStage::Open;
+    return !stage || stage->compare_exchange_strong(open, TStage::Replacing);
 }
 
 // The old file's owner, group and mode. The owner and the group only where
@@ -162,19 +205,23 @@ int FillAndSync(int descriptor, const QByteArray& bytes, const struct stat* old)
     return close(descriptor) == 0 ? 0 : errno;
 }
 
-int Replace(const QByteArray& target, const QByteArray& bytes, const struct stat* old) {
-    InstallHandlers();
+int Replace(const QByteArray& target, const QByteArray& bytes, const struct stat* old,
+            std::atomic<TStage>* stage) {
+    TTemporary* temporary = TakePlace();
+    if (!temporary)
+        return EBUSY;
     // A file that is new gets the mode that the umask and the folder's
     // default permissions give; one that replaces another must not be
     // readable by others before it has that one's mode.
-    const int descriptor = CreateTemporary(target, old ? 0600 : 0666);
+    const int descriptor = CreateTemporary(target, old ? 0600 : 0666, *temporary);
     int error = descriptor < 0 ? errno : FillAndSync(descriptor, bytes, old);
-    if (error == 0 && rename(temporaryName, target.constData()) != 0)
+    if (error == 0 && !MayReplace(stage))
+        error = ECANCELED;
+    if (error == 0 && rename(temporary->Name, target.constData()) != 0)
         error = errno;
     if (error != 0 && descriptor >= 0)
-        unlink(temporaryName);
-    ForgetTemporary();
-    RestoreHandlers();
+        unlink(temporary->Name);
+    GiveBack(*temporary);
     return error;
 }
 
@@ -260,7 +307,9 @@ bool Pending(int signal) {
 
 } // namespace
 
-int Write(const QByteArray& path, const QByteArray& bytes) {
+int Write(const QByteArray& path, const QByteArray& bytes, std::atomic<TStage>* stage) {
+    if (stage && stage->load() == TStage::Cancelled)
+        return ECANCELED;
     if (path.isEmpty())
         return ENOENT;
     if (path.contains('\0'))
@@ -273,7 +322,7 @@ int Write(const QByteArray& path, const QByteArray& bytes) {
     if (stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
             return errno;
-        return Replace(target, bytes, nullptr);
+        return Replace(target, bytes, nullptr, stage);
     }
     if (S_ISDIR(old.st_mode))
         return EISDIR;
@@ -281,7 +330,12 @@ int Write(const QByteArray& path, const QByteArray& bytes) {
         return WriteInPlace(target, bytes);
     if (const int error = Writable(target); error != 0)
         return error;
-    return Replace(target, bytes, &old);
+    return Replace(target, bytes, &old, stage);
+}
+
+bool Cancel(std::atomic<TStage>& stage) {
+    TStage open = TStage::Open;
+    return stage.compare_exchange_strong(open, TStage::Cancelled) || open == TStage::Cancelled;
 }
 
 // SIGPIPE is held in this thread while the bytes go to a reader that may

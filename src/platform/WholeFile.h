@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <functional>
 
 // Puts bytes into a file whole or not at all, with plain system calls that
@@ -9,6 +10,12 @@
 // report success. Each function returns 0, or the errno that says why the
 // bytes did not all arrive.
 namespace WholeFile {
+
+// Where a write on another thread stands, for the thread that may cancel it:
+// the temporary file replaces the target only once the write has moved it
+// from Open to Replacing, and a cancel moves it from Open to Cancelled, so
+// that exactly one of the two wins.
+enum class TStage { Open, Cancelled, Replacing };
 
 // Writes bytes to the file at path, a name in the system's own bytes.
 //
@@ -24,7 +31,16 @@ namespace WholeFile {
 //
 // A target that exists and is not a regular file (a FIFO, a device) is
 // opened and written where it is, as cp does; a folder is refused.
-int Write(const QByteArray& path, const QByteArray& bytes);
+//
+// With a stage, another thread may cancel the write through Cancel until
+// its file begins to replace the target; a cancelled write removes its
+// temporary file and returns ECANCELED. Writes on several threads at once
+// each keep their own temporary file.
+int Write(const QByteArray& path, const QByteArray& bytes, std::atomic<TStage>* stage = nullptr);
+
+// Cancels the write that stage belongs to, unless its file has already
+// begun to replace the target. Returns whether the write is cancelled.
+bool Cancel(std::atomic<TStage>& stage);
 
 // Writes all of bytes to the open descriptor, e.g. standard output. A
 // reader that went away is a failure (EPIPE), not the end of the process.

@@ -8,17 +8,15 @@
 #include "sheet/PrintModuleLoader.h"
 #include "sheet/PrintServerWait.h"
 #include "sheet/SheetFile.h"
+#include "sheet/TBackgroundSave.h"
 #include "sheet/TBeforeClose.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
 #include "template/TMainForm.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
-
-#include <sys/stat.h>
 
 namespace SheetCommands {
 
@@ -61,18 +59,14 @@ QString SuggestedPath(const TMainForm& form) {
     return QDir(folder).filePath(form.SetSup->CardName().toLower() + QStringLiteral("-settings.pdf"));
 }
 
-// Writing into a FIFO waits for a reader, and a device may be as slow as it
-// likes; the window would wait with it. Save writes files; the command line
-// writes into anything, as cp does.
-QString NotAFile(const QString& path) {
-    struct stat status;
-    if (stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode) ||
-        S_ISDIR(status.st_mode))
-        return {};
-    return QStringLiteral("The settings sheet was not written to \"%1\": it is not a file but a FIFO, a "
-                          "device or a socket, which the window does not wait for.\n\n"
-                          "To write the sheet into it, use the command line: --sheet \"%1\".")
-        .arg(QDir::toNativeSeparators(path));
+// The PDF is made here, on the window's thread with its fonts; the file is
+// written on a thread of its own, while the window goes on.
+QString WriteFile(QWidget& window, const TSettingsSheet& sheet, const QString& path,
+                  const QPageLayout& page) {
+    QByteArray pdf;
+    if (const QString failure = SheetFile::RenderPdf(sheet, page, pdf); !failure.isEmpty())
+        return SheetFile::Failure(QDir::toNativeSeparators(path), failure);
+    return TBackgroundSave::Run(&window, path, std::move(pdf));
 }
 
 } // namespace
@@ -85,6 +79,11 @@ void Install(TMainForm& form) {
 }
 
 void SettleBeforeQuit(TMainForm& form) {
+    if (const QStringList unsaved = TBackgroundSave::AwaitRunning(&form); !unsaved.isEmpty())
+        Fail(QStringLiteral("The settings sheet may not have been saved to \"%1\": the file system did not "
+                            "answer before the program ended. Where the save did not end, the old file is "
+                            "as it was.")
+                 .arg(unsaved.join(QStringLiteral("\", \""))));
     TPrintModule* module = PrintModuleLoader::Loaded();
     if (!module)
         return;
@@ -110,11 +109,7 @@ void Save(TMainForm& form) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (const QString refusal = NotAFile(path); !refusal.isEmpty()) {
-        Fail(refusal);
-        return;
-    }
-    if (const QString failure = SheetFile::Write(sheet, path); !failure.isEmpty())
+    if (const QString failure = WriteFile(form, sheet, path, TSheetLayout::PageLayout()); !failure.isEmpty())
         Fail(failure);
 }
 
@@ -138,8 +133,8 @@ void Print(TMainForm& form) {
     host.RenderPdf = [&sheet](const QPageLayout& page, QByteArray& pdf) {
         return SheetFile::RenderPdf(sheet, page, pdf);
     };
-    host.WriteFile = [&sheet](const QString& path, const QPageLayout& page) {
-        return SheetFile::Write(sheet, path, page);
+    host.WriteFile = [&form, &sheet](const QString& path, const QPageLayout& page) {
+        return WriteFile(form, sheet, path, page);
     };
     host.Tell = Tell;
     module->Print(host);

@@ -17,15 +17,15 @@ namespace SheetFile {
 
 namespace {
 
-QString Failure(const QString& name, const QString& reason) {
-    return QStringLiteral("The settings sheet could not be written to \"%1\": %2.").arg(name, reason);
-}
-
 QString NativeName(const QByteArray& path) {
     return QDir::toNativeSeparators(QFile::decodeName(path));
 }
 
 } // namespace
+
+QString Failure(const QString& name, const QString& reason) {
+    return QStringLiteral("The settings sheet could not be written to \"%1\": %2.").arg(name, reason);
+}
 
 QString RenderPdf(const TSettingsSheet& sheet, const QPageLayout& page, QByteArray& pdf) {
     if (!sheet.FontCanSetText())

@@ -18,6 +18,10 @@ inline constexpr int Resolution = 360;
 // string, or why the PDF could not be made (no font can set its text).
 QString RenderPdf(const TSettingsSheet& sheet, const QPageLayout& page, QByteArray& pdf);
 
+// The message for a sheet that could not be written to the file of that
+// name (as the user reads it) for reason.
+QString Failure(const QString& name, const QString& reason);
+
 // Writes the sheet as a one-page PDF file of page at path. The file is
 // whole or not there, and an old file stays as it was on any failure (see
 // WholeFile::Write, which also writes into a FIFO or a device as it is).

@@ -18,8 +18,10 @@
 #include "sheet/SheetCommands.h"
 #include "sheet/SheetFile.h"
 #include "sheet/SheetOptions.h"
+#include "sheet/TBackgroundSave.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
+#include "platform/WholeFile.h"
 #include "template/DescribedOptions.h"
 #include "template/TMainForm.h"
 
@@ -49,10 +51,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
@@ -1678,6 +1684,357 @@ TEST_F(PrintFaultFixture, AServerThatStopsWhilePapersAreAskedLeavesTheCommonList
         dialog->reject();
     });
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// A file system that stops answering once the save's temporary file exists,
+// until the test lets it go on: the save's thread waits in the file's hook
+// as it would in a write to a hung network share. What the hook shares with
+// the thread lives as long as either needs it.
+class THeldWrite {
+public:
+    THeldWrite() {
+        WholeFile::SetTemporaryFileHook([state = m_state] {
+            std::unique_lock lock(state->Mutex);
+            state->Held = true;
+            state->Changed.wait(lock, [&] { return state->Released; });
+            state->Passed = true;
+        });
+    }
+    // Lets the write go on and, once it has left the hook, takes the hook away.
+    ~THeldWrite() {
+        Release();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Held() || Passed(); }, 30000)) << "the write stays held";
+        WholeFile::SetTemporaryFileHook(nullptr);
+    }
+    THeldWrite(const THeldWrite&) = delete;
+    THeldWrite& operator=(const THeldWrite&) = delete;
+
+    bool Held() const {
+        const std::lock_guard lock(m_state->Mutex);
+        return m_state->Held;
+    }
+    bool Passed() const {
+        const std::lock_guard lock(m_state->Mutex);
+        return m_state->Passed;
+    }
+    // Whether the save's thread waits in the hook now.
+    bool Holding() const { return Held() && !Passed(); }
+    void Release() {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->Released = true;
+        m_state->Changed.notify_all();
+    }
+
+private:
+    struct TState {
+        mutable std::mutex Mutex;
+        std::condition_variable Changed;
+        bool Held = false;
+        bool Released = false;
+        bool Passed = false;
+    };
+    std::shared_ptr<TState> m_state = std::make_shared<TState>();
+};
+
+// Saves whose file system stops answering, with a look at the save's
+// progress dialog and the moments it shows.
+class HeldSaveFixture : public SettingsSheetFixture {
+protected:
+    QStringList Entries() const {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    QByteArray Contents(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // File, Save Settings Sheet... into path; runs step once, on the save's
+    // progress dialog, once it shows.
+    void SaveWithProgress(const QString& path, const std::function<void(QProgressDialog*)>& step) {
+        m_look = [this, step] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible()) {
+                progressAfter = accepted.elapsed();
+                step(progress);
+            } else {
+                QTimer::singleShot(20, &m_lookOwner, m_look);
+            }
+        };
+        QObject watch; // ends the look with the command
+        std::function<void()> confirm = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                QTimer::singleShot(10, &watch, confirm);
+        };
+        WithDialog<QFileDialog>([this] { FileCommand("&Save Settings Sheet...")->Action()->trigger(); },
+                                [&](QFileDialog* dialog) {
+                                    dialog->selectFile(path);
+                                    QTimer::singleShot(0, &watch, confirm);
+                                    QTimer::singleShot(0, &m_lookOwner, m_look);
+                                    accepted.start();
+                                    static_cast<QDialog*>(dialog)->accept();
+                                });
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("keep.pdf"));
+    const QByteArray old = QByteArrayLiteral("previous sheet\n");
+    QElapsedTimer accepted;
+    // How long after the file dialog's accept the progress showed; -1 where it did not.
+    qint64 progressAfter = -1;
+
+private:
+    std::function<void()> m_look;
+    QObject m_lookOwner;
+};
+
+struct THeldCancelCase {
+    const char* Name;
+    // Of DialogEnds.
+    int End;
+    bool Existing;
+};
+
+std::ostream& operator<<(std::ostream& out, const THeldCancelCase& c) {
+    return out << c.Name;
+}
+
+class HeldSaveCancel : public HeldSaveFixture, public ::testing::WithParamInterface<THeldCancelCase> {};
+
+// The file system stops answering during the save: after half a second the
+// progress dialog names the file while the window goes on painting; ending
+// the dialog any way frees the window at once, though the write still
+// waits. Once the file system answers, the old file is as it was (or there
+// is none), no temporary file is left, and nothing was said.
+TEST_P(HeldSaveCancel, FreesTheWindowAtOnceAndLeavesTheFolderAsItWas) {
+    ShowAndWait();
+    if (GetParam().Existing) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList before = Entries();
+    std::optional<THeldWrite> held{std::in_place};
+    EventCounter paints(&form, QEvent::Paint);
+    bool painted = false;
+    QString label;
+    SaveWithProgress(path, [&](QProgressDialog* progress) {
+        EXPECT_TRUE(held->Holding());
+        label = progress->labelText();
+        if (qEnvironmentVariableIsSet("SETTINGS_SAVE_PROGRESS_SHOTS"))
+            progress->grab().save(
+                QDir(qEnvironmentVariable("SETTINGS_SAVE_PROGRESS_SHOTS"))
+                    .filePath(QString::fromLatin1(GetParam().Name) + QStringLiteral(".png")));
+        const int paintsBefore = paints.Count;
+        form.update();
+        painted = QTest::qWaitFor([&] { return paints.Count > paintsBefore; }, 10000);
+        DialogEnds[GetParam().End].End(progress);
+    });
+    EXPECT_TRUE(held->Holding()) << "the window waited for the write";
+    ASSERT_GE(progressAfter, 0) << "no progress dialog showed";
+    EXPECT_GE(progressAfter, TBackgroundSave::ShowAfter.count());
+    EXPECT_TRUE(painted) << "the window did not paint while the write was held";
+    EXPECT_EQ(label, QStringLiteral("Saving the settings sheet to \"%1\"...").arg(path));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    held.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000))
+        << Entries().join(u' ').toStdString();
+    if (GetParam().Existing) {
+        EXPECT_EQ(Contents(path), old);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, HeldSaveCancel,
+                         ::testing::Values(THeldCancelCase{"CancelButtonNew", 0, false},
+                                           THeldCancelCase{"EscapeExisting", 1, true},
+                                           THeldCancelCase{"CloseBoxExisting", 2, true},
+                                           THeldCancelCase{"RejectedNew", 3, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A save that ends quickly shows no progress dialog, and a slow one that
+// goes on once the file system answers writes the whole sheet.
+TEST_F(HeldSaveFixture, ASlowSaveThatGoesOnWritesTheSheet) {
+    ShowAndWait();
+    SaveWithProgress(path, [](QProgressDialog*) {});
+    EXPECT_TRUE(Contents(path).startsWith("%PDF-"));
+    // A busy machine may make even a quick save take longer than that.
+    EXPECT_TRUE(progressAfter < 0 || progressAfter >= TBackgroundSave::ShowAfter.count()) << progressAfter;
+    progressAfter = -1;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    THeldWrite held;
+    SaveWithProgress(path, [&](QProgressDialog*) { held.Release(); });
+    EXPECT_GE(progressAfter, TBackgroundSave::ShowAfter.count());
+    EXPECT_EQ(PdfFile::Pages(path), 1);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("keep.pdf")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// A slow save that then fails (the disk is full) is told as any failed save
+// is, once the progress dialog has gone.
+TEST_F(HeldSaveFixture, ASlowSaveThatFailsTellsWhyOnce) {
+    ShowAndWait();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList before = Entries();
+    {
+        const TFileSizeLimit limit(0);
+        THeldWrite held;
+        SaveWithProgress(path, [&](QProgressDialog*) {
+            EXPECT_TRUE(messages.isEmpty());
+            held.Release();
+        });
+    }
+    EXPECT_GE(progressAfter, 0) << "no progress dialog showed";
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(messages[0], SheetFile::Failure(path, SystemReason(EFBIG)));
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(Contents(path), old);
+}
+
+// A cancelled save whose write still waits holds nothing up: the window
+// closes at once, with no word of the save, and once the file system
+// answers the old file is as it was.
+TEST_F(HeldSaveFixture, ClosingAfterACancelDoesNotWaitForTheHeldWrite) {
+    ShowAndWait();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList before = Entries();
+    std::optional<THeldWrite> held{std::in_place};
+    SaveWithProgress(path, DialogEnds[0].End);
+    ASSERT_GE(progressAfter, 0) << "no progress dialog showed";
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(held->Holding());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    held.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000))
+        << Entries().join(u' ').toStdString();
+    EXPECT_EQ(Contents(path), old);
+}
+
+struct TQuitCase {
+    const char* Name;
+    // Whether the file system answers while the close waits; else the user
+    // ends the wait with Quit Now.
+    bool Answers;
+};
+
+std::ostream& operator<<(std::ostream& out, const TQuitCase& c) {
+    return out << c.Name;
+}
+
+class QuitDuringASave : public HeldSaveFixture, public ::testing::WithParamInterface<TQuitCase> {};
+
+// The window closes while a save's write waits, as the end of a session
+// closes it: the close waits for the save, with a dialog that says so. A
+// file system that answers meanwhile gets the whole sheet and nothing is
+// said; Quit Now cancels the save, a message names the file, and once the
+// file system answers the old file is as it was.
+TEST_P(QuitDuringASave, WaitsForTheSaveOrNamesTheFile) {
+    ShowAndWait();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList before = Entries();
+    std::optional<THeldWrite> held{std::in_place};
+    QString waitLabel;
+    QObject watch;
+    std::function<void()> look = [&] {
+        auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (wait && wait->isVisible() &&
+            wait->labelText().contains(QStringLiteral("before the program ends"))) {
+            waitLabel = wait->labelText();
+            if (GetParam().Answers) {
+                held->Release();
+            } else {
+                auto* button = wait->findChild<QPushButton*>();
+                ASSERT_TRUE(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        } else {
+            QTimer::singleShot(20, &watch, look);
+        }
+    };
+    SaveWithProgress(path, [&](QProgressDialog*) {
+        QTimer::singleShot(0, &watch, look);
+        form.close();
+    });
+    EXPECT_TRUE(waitLabel.contains(path)) << "no dialog said what the close waits for";
+    EXPECT_FALSE(form.isVisible());
+    if (GetParam().Answers) {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(PdfFile::Pages(path), 1);
+        return;
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u'"' + path + u'"')) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("may not have been saved"))) << messages[0].toStdString();
+    held.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == before; }, 20000))
+        << Entries().join(u' ').toStdString();
+    EXPECT_EQ(Contents(path), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, QuitDuringASave,
+                         ::testing::Values(TQuitCase{"AnswersDuringTheWait", true},
+                                           TQuitCase{"QuitNow", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Print to File goes the same way: a file system that stops answering shows
+// the save's progress, and a cancel frees the window and leaves no file.
+TEST_F(PrintFixture, PrintToFileOnAHeldFileSystemCanBeCancelled) {
+    ShowAndWait();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    std::optional<THeldWrite> held{std::in_place};
+    QString label;
+    QObject watch;
+    std::function<void()> look = [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress && progress->isVisible()) {
+            label = progress->labelText();
+            // Its own cancel slot hides it without a signal.
+            progress->cancel();
+        } else {
+            QTimer::singleShot(20, &watch, look);
+        }
+    };
+    PrintWith([&](QDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && file);
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setText(path);
+        QTimer::singleShot(0, &watch, look);
+        dialog->accept();
+    });
+    EXPECT_EQ(label, QStringLiteral("Saving the settings sheet to \"%1\"...").arg(path));
+    EXPECT_TRUE(held->Holding()) << "the window waited for the write";
+    held.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder.path()).isEmpty(); }, 20000))
+        << QDir(folder.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               .join(u' ')
+               .toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(server->JobFiles().isEmpty());
 }
 
 } // namespace

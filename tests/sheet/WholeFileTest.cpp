@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -499,6 +502,93 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                                            TSignalCase{"SigabrtExisting", SIGABRT, true},
                                            TSignalCase{"SigrtminNew", SIGRTMIN, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+struct TCancelCase {
+    const char* Name;
+    bool Existing;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCancelCase& c) {
+    return out << c.Name;
+}
+
+class CancelledWrite : public WholeFileFixture, public ::testing::WithParamInterface<TCancelCase> {};
+
+// A cancel that comes while the temporary file is being written, as the
+// window's Cancel does from its own thread: the write ends with ECANCELED and
+// leaves the folder as it was. A cancel after the write is too late and
+// says so.
+TEST_P(CancelledWrite, NeverReplacesTheTargetAndLeavesNoTemporaryFile) {
+    const QString path = Path("keep.pdf");
+    if (GetParam().Existing)
+        Put(path, OldContent);
+    const QStringList before = Entries();
+    std::atomic<WholeFile::TStage> stage{WholeFile::TStage::Open};
+    bool cancelled = false;
+    WholeFile::SetTemporaryFileHook([&] { cancelled = WholeFile::Cancel(stage); });
+    EXPECT_EQ(WholeFile::Write(QFile::encodeName(path), sheet, &stage), ECANCELED);
+    WholeFile::SetTemporaryFileHook(nullptr);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(Entries(), before);
+    if (GetParam().Existing) {
+        EXPECT_EQ(Contents(path), OldContent);
+    }
+    EXPECT_EQ(WholeFile::Write(QFile::encodeName(path), sheet, &stage), ECANCELED) << "cancelled for good";
+
+    std::atomic<WholeFile::TStage> late{WholeFile::TStage::Open};
+    ASSERT_EQ(WholeFile::Write(QFile::encodeName(path), sheet, &late), 0);
+    EXPECT_FALSE(WholeFile::Cancel(late));
+    EXPECT_EQ(Contents(path), sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CancelledWrite,
+                         ::testing::Values(TCancelCase{"New", false}, TCancelCase{"Existing", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// One write is held on a thread of its own, as on a file system that stopped
+// answering, while another runs and a signal ends the process: both
+// temporary files go, and both old files stay as they were.
+TEST_F(WholeFileFixture, ASignalRemovesTheTemporaryFileOfEveryWriteThatRuns) {
+    const QString held = Path("held.pdf");
+    const QString other = Path("other.pdf");
+    Put(held, OldContent);
+    Put(other, OldContent);
+    const QStringList before = Entries();
+    const QByteArray sheet = this->sheet;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int temporaries = 0;
+        WholeFile::SetTemporaryFileHook([&] {
+            std::unique_lock lock(mutex);
+            ++temporaries;
+            changed.notify_all();
+            if (temporaries == 1) {
+                // The held write: never goes on.
+                changed.wait(lock, [] { return false; });
+            }
+            if (QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size() == before.size() + 2)
+                raise(SIGTERM);
+        });
+        std::thread([&] { WholeFile::Write(QFile::encodeName(held), sheet); }).detach();
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return temporaries == 1; });
+        }
+        WholeFile::Write(QFile::encodeName(other), sheet);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "ended with exit code " << WEXITSTATUS(status)
+                                     << " (3: the two temporary files were not there at once)";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(Contents(held), OldContent);
+    EXPECT_EQ(Contents(other), OldContent);
+}
 
 // The handlers live only as long as the write: afterwards the signals mean
 // what they meant before.
