@@ -77,7 +77,7 @@ void ExpectOutlinedRectangle(const QImage& image, const TBox& box, QRgb outline,
         }
 }
 
-TEST(JumperRasterTest, NearestRoundsHalvesToEven) {
+TEST(JumperPicturesTest, NearestRoundsHalvesToEven) {
     const std::vector<std::pair<double, int>> cases = {{4.5, 4},       {5.5, 6},  {6.5, 6},  {0.5, 0},
                                                        {34 / 3.5, 10}, {6.49, 6}, {6.51, 7}, {41 / 4.5, 9},
                                                        {94 / 4.5, 21}, {-0.5, 0}, {-1.5, -2}};
@@ -85,7 +85,7 @@ TEST(JumperRasterTest, NearestRoundsHalvesToEven) {
         EXPECT_EQ(Nearest(value), expected) << value;
 }
 
-TEST(JumperRasterTest, WorkRasterRunsAlongThePins) {
+TEST(JumperPicturesTest, WorkRasterRunsAlongThePins) {
     EXPECT_EQ(WorkSize(34, 18, otUp), QSize(34, 18));
     EXPECT_EQ(WorkSize(34, 18, otDown), QSize(34, 18));
     EXPECT_EQ(WorkSize(18, 34, otLeft), QSize(34, 18));

@@ -13,16 +13,16 @@ struct TTitleCase {
     QString itemName;
 };
 
-class TitleFormCases : public ::testing::TestWithParam<TTitleCase> {};
+class TitleNameCases : public ::testing::TestWithParam<TTitleCase> {};
 
-TEST_P(TitleFormCases, StripAmpersandsAndMakeItemName) {
+TEST_P(TitleNameCases, StripAmpersandsAndMakeItemName) {
     const TTitleCase& title = GetParam();
     EXPECT_EQ(TitleNames::StripAmpersands(title.title), title.caption);
     EXPECT_EQ(TitleNames::MakeItemName(title.title), title.itemName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Titles, TitleFormCases,
+    Titles, TitleNameCases,
     ::testing::Values(
         TTitleCase{"Shortcut", QStringLiteral("&Communication Protocol"),
                    QStringLiteral("Communication Protocol"), QStringLiteral("CommunicationProtocol")},
