@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ bool TOwnedWindows::eventFilter(QObject* watched, QEvent* event) {
     else if (event->type() == QEvent::Move && !event->spontaneous() && IsOwned(widget))
         ForgetPlace(widget);
     else if (event->type() == QEvent::WindowStateChange && widget == m_mainWindow)
-        MainWindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+        MainWindowStateChanged();
     return false;
 }
 
@@ -127,11 +126,19 @@ void TOwnedWindows::RestoreMainWindow() {
     m_mainWindow->raise();
 }
 
-void TOwnedWindows::MainWindowStateChanged(Qt::WindowStates old) {
+// The old state that the event names is the one the window had when Qt
+// queued the change, not the one of the change delivered before it: a restore
+// that the window system tells together with the minimize names no minimized
+// state before it. So what counts is whether the windows went with the main
+// window.
+void TOwnedWindows::MainWindowStateChanged() {
     const bool minimized = m_mainWindow->isMinimized();
-    if (minimized && !(old & Qt::WindowMinimized))
+    if (minimized == m_goneWithMainWindow)
+        return;
+    m_goneWithMainWindow = minimized;
+    if (minimized)
         HideWithMainWindow();
-    else if (!minimized && (old & Qt::WindowMinimized))
+    else
         ShowWithMainWindow();
 }
 

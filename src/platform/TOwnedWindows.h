@@ -40,7 +40,7 @@ private:
     void ForgetPlace(const QWidget* window);
     void ReturnToPlace(QWidget* window);
     void RestoreMainWindow();
-    void MainWindowStateChanged(Qt::WindowStates old);
+    void MainWindowStateChanged();
     void HideWithMainWindow();
     void ShowWithMainWindow();
     void ShowWithdrawn();
@@ -48,6 +48,9 @@ private:
     void WindowMapped(const QPointer<QWidget>& window);
 
     QPointer<QWidget> m_mainWindow;
+    // Whether the windows were hidden for the main window's minimize and
+    // are yet to be shown for its restore.
+    bool m_goneWithMainWindow = false;
     // The windows hidden while the main window is minimized.
     std::vector<QPointer<QWidget>> m_hidden;
     // Those of them that wait to be shown until the window manager has let
