@@ -1,5 +1,6 @@
 #include "platform/AccessibleFactory.h"
 
+#include "platform/TBuddyLabelNames.h"
 #include "platform/TCustomControl.h"
 #include "platform/TCustomControlAccessible.h"
 #include "platform/TForm.h"
@@ -10,6 +11,7 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QCoreApplication>
 
 namespace AccessibleFactory {
 
@@ -33,6 +35,7 @@ QAccessibleInterface* Create(const QString&, QObject* object) {
 void Install() {
     static const bool installed = [] {
         QAccessible::installFactory(&Create);
+        qApp->installEventFilter(new TBuddyLabelNames(qApp));
         return true;
     }();
     (void)installed;

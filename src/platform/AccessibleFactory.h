@@ -9,7 +9,8 @@ class QString;
 namespace AccessibleFactory {
 
 QAccessibleInterface* Create(const QString& className, QObject* object);
-// Installs Create once; later calls do nothing.
+// Installs Create, and the labels' names for their buddies
+// (TBuddyLabelNames), once; later calls do nothing. Needs the application.
 void Install();
 
 } // namespace AccessibleFactory

@@ -118,9 +118,12 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     const QString test = program.WaitForWindow(QStringLiteral("Test /dev/ttyS4"));
     ASSERT_GE(Heard(QStringLiteral("Internal loopback"), from), 0) << Transcript(from).toStdString();
     // Enter starts the test; the progress is heard, and the verdict on Start once it ends.
+    // Orca 48 passes over an event that follows one of its kind from the same program
+    // within a tenth of a second, so of the testbed's quick rates it speaks the first
+    // value of the progress bar and not always the last; Orca 43 speaks them all.
     from = s_reader->Mark();
     Keys({QStringLiteral("Return")});
-    EXPECT_GE(Heard(QStringLiteral("^100 percent"), from), 0) << Transcript(from).toStdString();
+    EXPECT_GE(Heard(QStringLiteral("^[0-9]+ percent"), from), 0) << Transcript(from).toStdString();
     // No clock setting is chosen: the main window's box stands at 1X.
     EXPECT_GE(
         Heard(QStringLiteral("Every rate passed\\. The card runs at 4X; Linux uses 115,200, so every rate is "
