@@ -37,7 +37,9 @@ QString CategoryCaption(THighlightType type) {
     return QStringLiteral("&Settings");
 }
 
-QString CategoryStem(THighlightType type) { return CategoryCaption(type).remove(QLatin1Char('&')); }
+QString CategoryStem(THighlightType type) {
+    return CategoryCaption(type).remove(QLatin1Char('&'));
+}
 
 QStringList CaptionsAfter(THighlightType type) {
     switch (type) {
@@ -59,7 +61,9 @@ QString UniqueName(const TComponent& owner, const QString& stem) {
     }
 }
 
-TMenuItem* TItemPlace::Item() const { return Category ? Category->Items()[Index] : nullptr; }
+TMenuItem* TItemPlace::Item() const {
+    return Category ? Category->Items()[Index] : nullptr;
+}
 
 TItemPlace FindGroupItem(const TMainMenu& menu, THighlightType type, const QString& title) {
     const QString caption = CategoryCaption(type);

@@ -24,7 +24,7 @@ void TThreeJumper::SetAllowOpen(bool allowOpen) {
 QImage TThreeJumper::WorkDrawing() const {
     const QSize work = WorkSize();
     return JumperPictures::ThreeJumperWork(work.width(), work.height(), m_state, Colors(), BorderStyle(),
-                                         Background());
+                                           Background());
 }
 
 TJumperState TThreeJumper::NextState() const {

@@ -17,7 +17,7 @@ void TTwoJumper::SetClosed(bool closed) {
 QImage TTwoJumper::WorkDrawing() const {
     const QSize work = WorkSize();
     return JumperPictures::TwoJumperWork(work.width(), work.height(), m_closed, Colors(), BorderStyle(),
-                                       Background());
+                                         Background());
 }
 
 void TTwoJumper::Click() {

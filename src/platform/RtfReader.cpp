@@ -28,7 +28,7 @@ struct RunStyle {
     bool bold = false;
     int halfPoints = DefaultHalfPoints;
     int color = -1; // index into the colour table; -1 is the default text colour
-    int font = -1;   // index into the font table; -1 is the document's default font
+    int font = -1;  // index into the font table; -1 is the document's default font
 
     bool operator==(const RunStyle&) const = default;
 };
@@ -180,7 +180,7 @@ void RtfParser::Dispatch(const RtfToken& token) {
         break;
     }
     throw ERtfError(token.offset, "unbalanced braces: " + std::to_string(m_groups.size()) +
-                                     " group(s) still open at the end of the input");
+                                      " group(s) still open at the end of the input");
 }
 
 void RtfParser::OpenGroup(const RtfToken& token) {
@@ -292,7 +292,7 @@ int RtfParser::ParameterOf(const WordRule& rule, const RtfToken& token) const {
     const int value = *token.parameter;
     if (value < rule.min || value > rule.max)
         throw ERtfError(token.offset, Quoted(token.bytes) + std::to_string(value) + " is out of range (" +
-                                         std::to_string(rule.min) + " to " + std::to_string(rule.max) + ")");
+                                          std::to_string(rule.min) + " to " + std::to_string(rule.max) + ")");
     return value;
 }
 
@@ -395,8 +395,8 @@ void RtfParser::OnHexByte(const RtfToken& token) {
     const std::optional<char16_t> character = Cp1252ToUnicode(token.byte);
     if (!character || !IsRtfTextCharacter(*character))
         throw ERtfError(token.offset,
-                       "\\'" + QByteArray::number(token.byte, 16).rightJustified(2, '0').toStdString() +
-                           " is not a text character of code page 1252");
+                        "\\'" + QByteArray::number(token.byte, 16).rightJustified(2, '0').toStdString() +
+                            " is not a text character of code page 1252");
     AddCharacters(token.offset, QStringView(&*character, 1));
 }
 

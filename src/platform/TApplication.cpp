@@ -147,8 +147,9 @@ QMessageBox::StandardButton TApplication::MessageBox(const TMessageBoxRequest& r
     // A reason from outside may run to pages: the box shows its start and
     // keeps the whole in its details, so that it fits on the screen.
     if (request.Text.size() > LongestShown) {
-        box.setText(Wrappable(request.Text.left(LongestShown)) + QStringLiteral("...\n\nShow Details... holds "
-                                                                               "the whole message."));
+        box.setText(Wrappable(request.Text.left(LongestShown)) +
+                    QStringLiteral("...\n\nShow Details... holds "
+                                   "the whole message."));
         box.setDetailedText(request.Text);
     }
     box.setDefaultButton(request.DefaultButton);

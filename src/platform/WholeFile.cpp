@@ -30,9 +30,9 @@ std::function<void()>& TemporaryFileHook() {
 // catch: the handler removes the temporary file before the process ends.
 const std::vector<int>& EndingSignals() {
     static const std::vector<int> ending = [] {
-        std::vector<int> list = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT,   SIGBUS,  SIGFPE,
-                                 SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM,   SIGSTKFLT,
-                                 SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,    SIGSYS};
+        std::vector<int> list = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                 SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
         for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
             list.push_back(signal);
         return list;

@@ -105,7 +105,8 @@ TPortsSection SheetSection(const TCardChoice& choice, const QString& clockSettin
         else
             section.Ports << QStringLiteral("%1 (%2): Linux uses %3, %4. %5")
                                  .arg(port.Device, port.Slot, PortVerdict::Rate(port.BaudBase),
-                                      Verdict(port, *needed), ByHandCommands::Setserial(port.Device, *needed));
+                                      Verdict(port, *needed),
+                                      ByHandCommands::Setserial(port.Device, *needed));
     section.ShortLead << QStringLiteral("At %1 the card's ports (%2) need a baud base of %3 (as root: %4):")
                              .arg(clockSetting, choice.Card()->Slot, rate,
                                   ByHandCommands::Setserial(QStringLiteral("/dev/ttySN"), *needed));

@@ -138,7 +138,8 @@ void TPortsForm::BuildButtons(QVBoxLayout* layout) {
         QStringLiteral("Tests the selected port with a loopback and measures the card's clock."));
     TestButton->OnClick = [this](TComponent*) { TestSelected(); };
     // The port the table's cursor stands on is the one tested.
-    connect(PortTable, &QTableWidget::currentCellChanged, this, [this] { Guarded([this] { UpdateButtons(); }); });
+    connect(PortTable, &QTableWidget::currentCellChanged, this,
+            [this] { Guarded([this] { UpdateButtons(); }); });
     CloseButton = button("CloseButton", QStringLiteral("Close"));
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TComponent*) { close(); };
@@ -173,8 +174,8 @@ void TPortsForm::PlaceOver(const TForm& host) {
     const int clientTop = std::clamp(
         menu && menu->isVisible() ? menu->mapToGlobal(QPoint(0, menu->height())).y() : host.geometry().top(),
         area.top(), area.bottom());
-    const QRect belowMenu = QRect(area.left(), clientTop, area.width(), area.bottom() + 1 - clientTop)
-                                .marginsRemoved(frame);
+    const QRect belowMenu =
+        QRect(area.left(), clientTop, area.width(), area.bottom() + 1 - clientTop).marginsRemoved(frame);
     const QSize least = minimumSizeHint();
     // Below the menu bar wherever the window's minimum size fits there, else
     // anywhere on the screen.
@@ -184,8 +185,10 @@ void TPortsForm::PlaceOver(const TForm& host) {
     const QSize size = LaidOutSize.boundedTo(room.size()).expandedTo(least);
     QPoint topLeft(host.geometry().center().x() - size.width() / 2, belowMenu.top());
     // Within the room: left and up only as far as it must.
-    topLeft.setX(std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-    topLeft.setY(std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    topLeft.setX(
+        std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    topLeft.setY(
+        std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     setGeometry(QRect(topLeft, size));
     // The frame a window manager gives the window is known only once it
     // framed it: the place is measured again then.

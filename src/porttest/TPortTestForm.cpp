@@ -87,7 +87,8 @@ void TPortTestForm::BuildControls() {
     QStringList titles;
     for (const char* title : ColumnTitles)
         titles << QString::fromLatin1(title);
-    ResultTable = ReadOnlyTable(QStringLiteral("ResultTable"), QStringLiteral("Result of each rate"), titles, colResult, ClientArea());
+    ResultTable = ReadOnlyTable(QStringLiteral("ResultTable"), QStringLiteral("Result of each rate"), titles,
+                                colResult, ClientArea());
     layout->addWidget(ResultTable, 1);
 
     VerdictLabel = TextLabel("VerdictLabel", ClientArea());

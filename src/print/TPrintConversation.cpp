@@ -355,9 +355,9 @@ bool TPrintConversation::CancelJob(Clock::time_point until) const {
 }
 
 bool TPrintConversation::CancelOnce(std::chrono::milliseconds wait) const {
-    http_t* http = httpConnect2(m_request.Server.constData(), m_request.Port, nullptr, AF_UNSPEC,
-                                static_cast<http_encryption_t>(m_request.Encryption), 1, int(wait.count()),
-                                nullptr);
+    http_t* http =
+        httpConnect2(m_request.Server.constData(), m_request.Port, nullptr, AF_UNSPEC,
+                     static_cast<http_encryption_t>(m_request.Encryption), 1, int(wait.count()), nullptr);
     if (!http)
         return false;
     httpSetTimeout(http, double(wait.count()) / 1000.0, GiveUpWaiting, nullptr);

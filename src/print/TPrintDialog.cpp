@@ -21,8 +21,8 @@ namespace {
 
 // The papers offered for a printer whose own the server does not report:
 // the ones of offices and benches in both the metric and the US world.
-constexpr QPageSize::PageSizeId Papers[] = {QPageSize::A4,     QPageSize::Letter, QPageSize::Legal,
-                                            QPageSize::A3,     QPageSize::A5,     QPageSize::B5,
+constexpr QPageSize::PageSizeId Papers[] = {QPageSize::A4,        QPageSize::Letter, QPageSize::Legal,
+                                            QPageSize::A3,        QPageSize::A5,     QPageSize::B5,
                                             QPageSize::Executive, QPageSize::Tabloid};
 
 constexpr int MostCopies = 99;
@@ -108,7 +108,8 @@ void TPrintDialog::OfferCommonPapers() {
     QList<QPageSize> papers;
     for (const QPageSize::PageSizeId id : Papers)
         papers << QPageSize(id);
-    const QPageSize chosen = m_papers.isEmpty() ? m_start.pageSize() : m_papers.value(m_paper->currentIndex());
+    const QPageSize chosen =
+        m_papers.isEmpty() ? m_start.pageSize() : m_papers.value(m_paper->currentIndex());
     if (std::none_of(papers.cbegin(), papers.cend(),
                      [&chosen](const QPageSize& paper) { return paper.isEquivalentTo(chosen); }))
         papers << chosen;

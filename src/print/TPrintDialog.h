@@ -46,8 +46,8 @@ private:
 
     QPageLayout m_start;
     std::chrono::milliseconds m_serverWait;
-    QList<QPageSize> m_papers; // those the paper box offers, in its order
-    int m_asked = 0;           // tells the answer of the last ask from earlier ones
+    QList<QPageSize> m_papers;  // those the paper box offers, in its order
+    int m_asked = 0;            // tells the answer of the last ask from earlier ones
     bool m_paperChosen = false; // the user chose a paper: an answer keeps it
     QComboBox* m_printers;
     QWidget* m_fileRow;

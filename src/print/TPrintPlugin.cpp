@@ -18,12 +18,12 @@ QString Failure(const QString& printer, const QString& reason) {
 
 // What the user is told of a job whose cancel the server has not confirmed.
 QString OwedCancel(int job) {
-    const QString left = job > 0
-                             ? QStringLiteral("Job %1 may still be on the print server: it has not confirmed "
-                                              "the cancel.")
-                                   .arg(job)
-                             : QStringLiteral("A job may have been made on the print server before it stopped "
-                                              "answering.");
+    const QString left =
+        job > 0 ? QStringLiteral("Job %1 may still be on the print server: it has not confirmed "
+                                 "the cancel.")
+                      .arg(job)
+                : QStringLiteral("A job may have been made on the print server before it stopped "
+                                 "answering.");
     return left + QStringLiteral(" The program goes on cancelling it while it runs.");
 }
 
@@ -105,7 +105,8 @@ QString TPrintPlugin::SendToServer(const TPrintHost& host, const TPrintDialog::T
     request.Wait = host.ServerWait;
     TPrintProgress progress(host.Window, name, host.ServerWait);
     const TPrintProgress::TEnd end = progress.Follow(TPrintConversation::Start(std::move(request)));
-    const QString owed = progress.CancelOwed() ? QStringLiteral("\n\n") + OwedCancel(progress.Job()) : QString();
+    const QString owed =
+        progress.CancelOwed() ? QStringLiteral("\n\n") + OwedCancel(progress.Job()) : QString();
     switch (end) {
     case TPrintProgress::TEnd::Taken:
         return {};

@@ -5,7 +5,6 @@
 
 #include <QObject>
 
-
 // The print module as a Qt plugin: the printers asked for on a thread of
 // their own, the module's own print dialog, and the job sent through the
 // print server's library on a thread of its own: nothing of a print waits

@@ -104,8 +104,8 @@ TPrintProgress::TEnd TPrintProgress::Follow(const std::shared_ptr<TPrintConversa
     return end.value_or(TEnd::Cancelled);
 }
 
-std::vector<std::shared_ptr<TPrintConversation>> TPrintProgress::AwaitCancels(QWidget* window,
-                                                                             std::chrono::milliseconds wait) {
+std::vector<std::shared_ptr<TPrintConversation>>
+TPrintProgress::AwaitCancels(QWidget* window, std::chrono::milliseconds wait) {
     std::vector<std::shared_ptr<TPrintConversation>> owing = TPrintConversation::OwingCancel();
     if (owing.empty())
         return owing;

@@ -23,8 +23,8 @@ int GiveUpWaiting(http_t*, void*) {
 TPrinterCheck::TPrinters AskServer(std::chrono::milliseconds wait) {
     TPrinterCheck::TPrinters printers;
     printers.Answer = TPrinterCheck::TAnswer::None;
-    http_t* http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, int(wait.count()), nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                int(wait.count()), nullptr);
     if (!http)
         return printers;
     httpSetTimeout(http, double(wait.count()) / 1000.0, GiveUpWaiting, nullptr);

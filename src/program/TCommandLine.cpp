@@ -258,7 +258,8 @@ TCommandLine::TAction TCommandLine::Decide(const QStringList& arguments) {
     const bool toStandardOutput =
         (m_parser.isSet(m_sheet) && SheetPath() == QLatin1String("-")) || m_parser.isSet(m_ports);
     if (toStandardOutput && (m_closedAtStart & (1 << STDOUT_FILENO)) != 0) {
-        m_text = QStringLiteral("%1: standard output is closed; there is nowhere to write to.").arg(m_program);
+        m_text =
+            QStringLiteral("%1: standard output is closed; there is nowhere to write to.").arg(m_program);
         m_failCode = TExitCode::Failure;
         return TAction::Fail;
     }

@@ -17,8 +17,10 @@ QList<QPoint> Candidates(const QRect& ring, int radius, int gap) {
     const int diagonal = int(std::lround(away / std::sqrt(2.0)));
     const QPoint centre = ring.center();
     return {
-        {ring.right() + away, centre.y()},          {ring.left() - away, centre.y()},
-        {centre.x(), ring.top() - away},            {centre.x(), ring.bottom() + away},
+        {ring.right() + away, centre.y()},
+        {ring.left() - away, centre.y()},
+        {centre.x(), ring.top() - away},
+        {centre.x(), ring.bottom() + away},
         {ring.right() + diagonal, ring.top() - diagonal},
         {ring.left() - diagonal, ring.top() - diagonal},
         {ring.right() + diagonal, ring.bottom() + diagonal},
@@ -30,8 +32,8 @@ bool InsideArea(const QPoint& centre, int radius, const QRect& area) {
     return area.adjusted(radius, radius, -radius, -radius).contains(centre);
 }
 
-bool Fits(const QPoint& centre, std::size_t own, const std::vector<TSheetRing>& rings, const QList<QPoint>& placed,
-          const QRect& area, int radius, int gap) {
+bool Fits(const QPoint& centre, std::size_t own, const std::vector<TSheetRing>& rings,
+          const QList<QPoint>& placed, const QRect& area, int radius, int gap) {
     if (!InsideArea(centre, radius, area))
         return false;
     const double ownDistance = Distance(centre, rings[own].Bounds);
@@ -68,7 +70,8 @@ QList<QPoint> Place(const std::vector<TSheetRing>& rings, const QRect& area, int
         for (const QPoint& centre : candidates) {
             if (!Fits(centre, i, rings, placed, area, radius, gap))
                 continue;
-            const double hidden = clutter ? clutter(QRect(centre - QPoint(radius, radius), QSize(diameter, diameter))) : 0;
+            const double hidden =
+                clutter ? clutter(QRect(centre - QPoint(radius, radius), QSize(diameter, diameter))) : 0;
             if (hidden < leastClutter) {
                 leastClutter = hidden;
                 best = centre;

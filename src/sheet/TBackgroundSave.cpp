@@ -1,8 +1,8 @@
 #include "sheet/TBackgroundSave.h"
 
 #include "platform/SystemReason.h"
-#include "sheet/SheetFile.h"
 #include "platform/WholeFile.h"
+#include "sheet/SheetFile.h"
 
 #include <QDir>
 #include <QEventLoop>

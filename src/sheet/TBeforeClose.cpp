@@ -3,7 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
-TBeforeClose::TBeforeClose(QWidget& window, std::function<void()> run) : QObject(&window), m_run(std::move(run)) {
+TBeforeClose::TBeforeClose(QWidget& window, std::function<void()> run)
+    : QObject(&window), m_run(std::move(run)) {
     window.installEventFilter(this);
 }
 

@@ -61,12 +61,13 @@ private:
     void PaintRings(QPainter& painter, const TSheetLayout& layout, TPlaces& places) const;
     int PaintHeader(QPainter& painter, const TSheetLayout& layout, int top) const;
     // Paints one row of the table from top; returns its height.
-    int PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int number, int top,
-                 QList<QRect>& jumpers) const;
+    int PaintRow(QPainter& painter, const TSheetLayout& layout, const TSheetOption& option, int number,
+                 int top, QList<QRect>& jumpers) const;
     // Paints the ports' section from top down to the page's printable bottom,
     // whole lines only; returns its height.
     int PaintPorts(QPainter& painter, const TSheetLayout& layout, int top, TPlaces& places) const;
-    int PaintShortPorts(QPainter& painter, const TSheetLayout& layout, const QRect& room, TPlaces& places) const;
+    int PaintShortPorts(QPainter& painter, const TSheetLayout& layout, const QRect& room,
+                        TPlaces& places) const;
     static void PaintNumber(QPainter& painter, const TSheetLayout& layout, const QRect& disc, int number);
 
     QString m_title;

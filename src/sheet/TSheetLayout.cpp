@@ -50,7 +50,7 @@ TSheetLayout::TSheetLayout(const QSize& printable, int dpi, const QSize& boardSi
 
 QPageLayout TSheetLayout::PageLayout(const QLocale& locale) {
     const QPageSize size(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                   : QPageSize::A4);
+                                                                                 : QPageSize::A4);
     // 43 pt, about 15 mm. A whole number of points, since the PDF writers of
     // older Qt releases round the printable area to whole points and newer
     // ones do not: with a fraction the page would print 0.2 pt askew and
@@ -62,7 +62,8 @@ QPageLayout TSheetLayout::PageLayout(const QLocale& locale) {
 
 QSize TSheetLayout::LeastPrintable(int dpi) {
     const QSize a4 = PageLayout(QLocale(QLocale::German, QLocale::Germany)).paintRectPixels(dpi).size();
-    const QSize letter = PageLayout(QLocale(QLocale::English, QLocale::UnitedStates)).paintRectPixels(dpi).size();
+    const QSize letter =
+        PageLayout(QLocale(QLocale::English, QLocale::UnitedStates)).paintRectPixels(dpi).size();
     return a4.boundedTo(letter);
 }
 

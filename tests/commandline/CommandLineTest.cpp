@@ -31,7 +31,8 @@ void PrintTo(const TParseCase& parseCase, std::ostream* os) {
 class CommandLineParseTest : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(CommandLineParseTest, DecidesWhatTheProgramDoes) {
-    const TCommandLine commandLine(QStringList{QStringLiteral("/usr/bin/pci-card-settings")} + GetParam().arguments);
+    const TCommandLine commandLine(QStringList{QStringLiteral("/usr/bin/pci-card-settings")} +
+                                   GetParam().arguments);
     EXPECT_EQ(commandLine.Action(), GetParam().action) << commandLine.Text().toStdString();
     EXPECT_EQ(int(commandLine.ExitCode()), int(GetParam().exitCode));
 }
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("--ports"), QStringLiteral("--sheet"), QStringLiteral("card.pdf")},
                    TAction::Fail,
                    TExitCode::UsageError},
-        TParseCase{"PortsWithAValue", {QStringLiteral("--ports=ttyS4")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{
+            "PortsWithAValue", {QStringLiteral("--ports=ttyS4")}, TAction::Fail, TExitCode::UsageError},
         TParseCase{"PortsAndAStrayArgument",
                    {QStringLiteral("--ports"), QStringLiteral("ttyS4")},
                    TAction::Fail,
@@ -128,32 +130,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("--ports"), QStringLiteral("--card"), QStringLiteral("0000:03:00.0")},
                    TAction::ListPorts,
                    TExitCode::Success},
-        TParseCase{"SheetOfTheCardAtASlot",
-                   {QStringLiteral("--card=0000:03:00.0"), QStringLiteral("--sheet"), QStringLiteral("card.pdf")},
-                   TAction::WriteSheet,
+        TParseCase{
+            "SheetOfTheCardAtASlot",
+            {QStringLiteral("--card=0000:03:00.0"), QStringLiteral("--sheet"), QStringLiteral("card.pdf")},
+            TAction::WriteSheet,
+            TExitCode::Success},
+        TParseCase{"WindowForTheCardAtASlot",
+                   {QStringLiteral("--card=0001:0a:1f.7")},
+                   TAction::Run,
                    TExitCode::Success},
-        TParseCase{"WindowForTheCardAtASlot", {QStringLiteral("--card=0001:0a:1f.7")}, TAction::Run, TExitCode::Success},
-        TParseCase{"CardWithoutItsSlot", {QStringLiteral("--ports"), QStringLiteral("--card")}, TAction::Fail,
+        TParseCase{"CardWithoutItsSlot",
+                   {QStringLiteral("--ports"), QStringLiteral("--card")},
+                   TAction::Fail,
                    TExitCode::UsageError},
-        TParseCase{"CardNamingNoSlot", {QStringLiteral("--card=0000:03:00"), QStringLiteral("--ports")},
-                   TAction::Fail, TExitCode::UsageError},
+        TParseCase{"CardNamingNoSlot",
+                   {QStringLiteral("--card=0000:03:00"), QStringLiteral("--ports")},
+                   TAction::Fail,
+                   TExitCode::UsageError},
         TParseCase{"CardTwice",
                    {QStringLiteral("--card=0000:03:00.0"), QStringLiteral("--card=0000:04:00.0"),
                     QStringLiteral("--ports")},
                    TAction::Fail,
                    TExitCode::UsageError},
         // The loopback test of a serial port.
-        TParseCase{"TestPort", {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4")}, TAction::TestPort,
+        TParseCase{"TestPort",
+                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4")},
+                   TAction::TestPort,
                    TExitCode::Success},
         TParseCase{"TestPortThroughAPlug",
                    {QStringLiteral("--plug"), QStringLiteral("--test-port=/dev/ttyS4")},
                    TAction::TestPort,
                    TExitCode::Success},
-        TParseCase{"TestPortWithoutADevice", {QStringLiteral("--test-port")}, TAction::Fail, TExitCode::UsageError},
+        TParseCase{
+            "TestPortWithoutADevice", {QStringLiteral("--test-port")}, TAction::Fail, TExitCode::UsageError},
         TParseCase{"PlugAlone", {QStringLiteral("--plug")}, TAction::Fail, TExitCode::UsageError},
         TParseCase{"TestPortTwice",
-                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4"), QStringLiteral("--test-port"),
-                    QStringLiteral("/dev/ttyS5")},
+                   {QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS4"),
+                    QStringLiteral("--test-port"), QStringLiteral("/dev/ttyS5")},
                    TAction::Fail,
                    TExitCode::UsageError},
         TParseCase{"TestPortAndPorts",
@@ -181,8 +194,9 @@ TEST(CommandLineTextTest, TestPortGivesItsDeviceAndThePlug) {
 }
 
 TEST(CommandLineTextTest, SheetGivesItsFileAndEverySettingInOrder) {
-    const TCommandLine commandLine({QStringLiteral("Settings"), QStringLiteral("--set"), QStringLiteral("Clock Rate=4X"),
-                                    QStringLiteral("--sheet"), QStringLiteral("card 7.pdf"), QStringLiteral("--set"),
+    const TCommandLine commandLine({QStringLiteral("Settings"), QStringLiteral("--set"),
+                                    QStringLiteral("Clock Rate=4X"), QStringLiteral("--sheet"),
+                                    QStringLiteral("card 7.pdf"), QStringLiteral("--set"),
                                     QStringLiteral("Clock Rate=1X")});
     EXPECT_EQ(commandLine.SheetPath(), QStringLiteral("card 7.pdf"));
     EXPECT_EQ(commandLine.SheetSettings(),
@@ -239,9 +253,10 @@ TEST(CommandLineTextTest, SheetNativePathWithoutNativeArgumentsIsTheTextsBytes) 
 }
 
 TEST(CommandLineTextTest, QtPlatformIsTheValueOfItsOption) {
-    EXPECT_EQ(TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform"), QStringLiteral("offscreen")})
-                  .QtPlatform(),
-              QStringLiteral("offscreen"));
+    EXPECT_EQ(
+        TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform"), QStringLiteral("offscreen")})
+            .QtPlatform(),
+        QStringLiteral("offscreen"));
     EXPECT_EQ(TCommandLine({QStringLiteral("Settings"), QStringLiteral("-platform=offscreen")}).QtPlatform(),
               QStringLiteral("offscreen"));
     EXPECT_EQ(TCommandLine({QStringLiteral("Settings")}).QtPlatform(), QString());
@@ -255,7 +270,8 @@ TEST(CommandLineTextTest, HelpNamesTheProgramAndItsOptionsButNotQtsHiddenOnes) {
     EXPECT_TRUE(help.contains(QLatin1String("-v, --version"))) << help.toStdString();
     EXPECT_FALSE(help.contains(QLatin1String("--platform"))) << help.toStdString();
     // --set chooses the settings for both commands that read them.
-    EXPECT_TRUE(help.simplified().contains(QLatin1String("With --sheet or --ports: choose"))) << help.toStdString();
+    EXPECT_TRUE(help.simplified().contains(QLatin1String("With --sheet or --ports: choose")))
+        << help.toStdString();
 }
 
 // The program itself, started without any display: what a user sees in a
@@ -312,19 +328,39 @@ TEST_P(CommandLineProcessTest, AnswersWithoutADisplay) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineProcessTest,
     ::testing::Values(
-        TProcessCase{"Help", {QStringLiteral("--help")}, 0,
-                     QStringLiteral("Usage: Settings \\[options\\]\n.*-h, --help .*-v, --version .*\n"), QString()},
-        TProcessCase{"Version", {QStringLiteral("--version")}, 0,
-                     QStringLiteral("Settings ") + QString::fromUtf8(SettingsConfig::Version) + u'\n', QString()},
-        TProcessCase{"UnknownOption", {QStringLiteral("--frobnicate")}, 2, QString(),
+        TProcessCase{"Help",
+                     {QStringLiteral("--help")},
+                     0,
+                     QStringLiteral("Usage: Settings \\[options\\]\n.*-h, --help .*-v, --version .*\n"),
+                     QString()},
+        TProcessCase{"Version",
+                     {QStringLiteral("--version")},
+                     0,
+                     QStringLiteral("Settings ") + QString::fromUtf8(SettingsConfig::Version) + u'\n',
+                     QString()},
+        TProcessCase{"UnknownOption",
+                     {QStringLiteral("--frobnicate")},
+                     2,
+                     QString(),
                      QStringLiteral("Settings: Unknown option 'frobnicate'\\. Try 'Settings --help'\\.\n")},
-        TProcessCase{"StrayArgument", {QStringLiteral("board.jpg")}, 2, QString(),
-                     QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")},
-        TProcessCase{"HelpAndAStrayArgument", {QStringLiteral("--help"), QStringLiteral("extra")}, 2, QString(),
+        TProcessCase{
+            "StrayArgument",
+            {QStringLiteral("board.jpg")},
+            2,
+            QString(),
+            QStringLiteral("Settings: Unexpected argument 'board\\.jpg'\\. Try 'Settings --help'\\.\n")},
+        TProcessCase{"HelpAndAStrayArgument",
+                     {QStringLiteral("--help"), QStringLiteral("extra")},
+                     2,
+                     QString(),
                      QStringLiteral("Settings: Unexpected argument 'extra'\\. Try 'Settings --help'\\.\n")},
-        TProcessCase{"SheetTwice",
-                     {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet"), QStringLiteral("b.pdf")},
-                     2, QString(), QStringLiteral("Settings: --sheet may be given only once\\. Try 'Settings --help'\\.\n")}),
+        TProcessCase{
+            "SheetTwice",
+            {QStringLiteral("--sheet"), QStringLiteral("a.pdf"), QStringLiteral("--sheet"),
+             QStringLiteral("b.pdf")},
+            2,
+            QString(),
+            QStringLiteral("Settings: --sheet may be given only once\\. Try 'Settings --help'\\.\n")}),
     [](const ::testing::TestParamInfo<TProcessCase>& info) { return std::string(info.param.name); });
 
 struct TUnwritableOutputCase {

@@ -56,8 +56,8 @@ public:
     }
 
 private:
-    static constexpr QFileDevice::Permissions Readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                                         QFileDevice::ReadOther | QFileDevice::WriteOwner;
+    static constexpr QFileDevice::Permissions Readable =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOwner;
     static constexpr QFileDevice::Permissions Searchable =
         QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 

@@ -797,8 +797,8 @@ struct TClosedCase {
     std::vector<int> Closed; // the descriptors closed when the program starts
     QStringList Arguments;   // "FILE" stands for a file in a fresh folder
     int ExitCode;
-    QString Told;            // on standard error
-    bool SheetInFile;        // whether FILE then holds the whole sheet
+    QString Told;     // on standard error
+    bool SheetInFile; // whether FILE then holds the whole sheet
 };
 
 std::ostream& operator<<(std::ostream& out, const TClosedCase& c) {
@@ -835,13 +835,25 @@ TEST_P(ClosedDescriptor, NoFileTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, ClosedDescriptor,
     ::testing::Values(
-        TClosedCase{"SheetToAClosedStandardOutput", {STDOUT_FILENO}, {"--sheet", "-"}, 1,
-                    QStringLiteral("standard output is closed"), false},
-        TClosedCase{"SheetToAFileWithInputAndOutputClosed", {STDIN_FILENO, STDOUT_FILENO}, {"--sheet", "FILE"}, 0,
-                    QString(), true},
+        TClosedCase{"SheetToAClosedStandardOutput",
+                    {STDOUT_FILENO},
+                    {"--sheet", "-"},
+                    1,
+                    QStringLiteral("standard output is closed"),
+                    false},
+        TClosedCase{"SheetToAFileWithInputAndOutputClosed",
+                    {STDIN_FILENO, STDOUT_FILENO},
+                    {"--sheet", "FILE"},
+                    0,
+                    QString(),
+                    true},
         TClosedCase{"SheetToAFileWithInputClosed", {STDIN_FILENO}, {"--sheet", "FILE"}, 0, QString(), true},
-        TClosedCase{"HelpToAClosedStandardOutput", {STDOUT_FILENO}, {"--help"}, 1,
-                    QString::fromLocal8Bit(std::strerror(EBADF)), false}),
+        TClosedCase{"HelpToAClosedStandardOutput",
+                    {STDOUT_FILENO},
+                    {"--help"},
+                    1,
+                    QString::fromLocal8Bit(std::strerror(EBADF)),
+                    false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A reader that went away before the sheet came: told, exit code 1, not a

@@ -42,11 +42,10 @@ QList<TAccessibleObject> Probe(const QStringList& arguments) {
         QStringList states;
         for (const QJsonValue& state : object.value(QLatin1String("states")).toArray())
             states << state.toString();
-        objects.append({object.value(QLatin1String("name")).toString(),
-                        object.value(QLatin1String("role")).toString(),
-                        object.value(QLatin1String("description")).toString(), states,
-                        object.value(QLatin1String("type")).toString(),
-                        object.value(QLatin1String("detail1")).toInt()});
+        objects.append(
+            {object.value(QLatin1String("name")).toString(), object.value(QLatin1String("role")).toString(),
+             object.value(QLatin1String("description")).toString(), states,
+             object.value(QLatin1String("type")).toString(), object.value(QLatin1String("detail1")).toInt()});
     }
     return objects;
 }
@@ -80,8 +79,8 @@ protected:
     }
 
     QList<TAccessibleObject> Find(const char* role, const QString& namePattern) {
-        return Probe({QString::number(m_program->ProcessId()), QStringLiteral("find"), QString::fromLatin1(role),
-                      namePattern});
+        return Probe({QString::number(m_program->ProcessId()), QStringLiteral("find"),
+                      QString::fromLatin1(role), namePattern});
     }
 
     void Press(const char* role, const QString& namePattern) {
@@ -134,14 +133,16 @@ TEST_F(AtSpiDisplay, RingIsCheckedWhileItsPopupIsPinnedAndSaysSoWhenItChanges) {
     ASSERT_EQ(resting.size(), 2) << "both protocol rings";
     EXPECT_TRUE(AllChecked(resting, false));
 
-    const QList<TAccessibleObject> pinning = PressAndHear(ring, ProtocolRing, "object:state-changed:checked", 2);
+    const QList<TAccessibleObject> pinning =
+        PressAndHear(ring, ProtocolRing, "object:state-changed:checked", 2);
     m_program->WaitForWindow(ProtocolRing);
     ASSERT_EQ(pinning.size(), 2) << "each ring of the group announces its change";
     for (const TAccessibleObject& event : pinning) {
         EXPECT_EQ(event.Name, ProtocolRing);
         EXPECT_EQ(event.EventDetail, 1);
     }
-    EXPECT_TRUE(AllChecked(Find(ring, ProtocolRing), true)) << "a pinned popup checks both rings of its group";
+    EXPECT_TRUE(AllChecked(Find(ring, ProtocolRing), true))
+        << "a pinned popup checks both rings of its group";
 
     const QList<TAccessibleObject> closing =
         PressAndHear("PUSH_BUTTON", QStringLiteral("Done"), "object:state-changed:checked", 2);
@@ -170,7 +171,8 @@ TEST_F(AtSpiDisplay, PickingRs422NamesBothProtocolJumpersWithTheirStates) {
     EXPECT_EQ(SortedNames(found), picked);
     for (const TAccessibleObject& jumper : found) {
         EXPECT_TRUE(jumper.Has("showing")) << jumper.Name.toStdString();
-        EXPECT_TRUE(jumper.Name.endsWith(QStringLiteral(", ") + jumper.Description)) << jumper.Name.toStdString();
+        EXPECT_TRUE(jumper.Name.endsWith(QStringLiteral(", ") + jumper.Description))
+            << jumper.Name.toStdString();
     }
     const QList<TAccessibleObject> box = Find("COMBO_BOX", QStringLiteral("RS-422"));
     ASSERT_EQ(box.size(), 1);

@@ -66,8 +66,7 @@ TEST(HighlightDisplay, FiveRingsStandOnThePhotograph) {
         EXPECT_GE(qRed(after), qRed(before));
         EXPECT_GE(qGreen(after), qGreen(before));
         EXPECT_LE(qBlue(after), qBlue(before));
-        for (const QPoint corner :
-             {QPoint(0, 0), QPoint(bounds.width() - 1, bounds.height() - 1)})
+        for (const QPoint corner : {QPoint(0, 0), QPoint(bounds.width() - 1, bounds.height() - 1)})
             EXPECT_EQ(Rgb(shown, corner.x(), corner.y()), Rgb(background, corner.x(), corner.y()));
     }
 

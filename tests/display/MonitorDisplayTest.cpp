@@ -24,9 +24,7 @@ const TOption InputTermination{QStringLiteral("Input Termination"), QStringLiter
 // The program on the display that DISPLAY names, its help window hidden.
 class TSession {
 public:
-    TSession() {
-        mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program);
-    }
+    TSession() { mainWindow = ProgramOnScreen::MainWindowWithHelpClosed(program); }
     ~TSession() {
         RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("e")});
         EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput().constData();

@@ -87,7 +87,8 @@ struct TRingCheck {
     int WrongCorners = 0;
 };
 
-TRingCheck CheckRing(const QImage& screen, const QImage& photo, const TBoardView& view, const TRingPlace& ring) {
+TRingCheck CheckRing(const QImage& screen, const QImage& photo, const TBoardView& view,
+                     const TRingPlace& ring) {
     const QImage expected = ProgramOnScreen::RestLookOver(photo.copy(ring.Bounds));
     const QRect onScreen = ring.Bounds.translated(view.Origin);
     const QRect seen = onScreen & view.Visible;
@@ -131,7 +132,8 @@ TEST_P(ScreenSizesDisplayTest, EveryRingShowsItsLookOverThePhotographBeneathIt) 
     std::optional<TBoardView> board;
     std::vector<TRingCheck> checks;
     const auto allRight = [&] {
-        return board && std::all_of(checks.begin(), checks.end(), [](const TRingCheck& c) { return c.Wrong == 0; });
+        return board &&
+               std::all_of(checks.begin(), checks.end(), [](const TRingCheck& c) { return c.Wrong == 0; });
     };
     const QDeadlineTimer deadline(15000);
     QImage screen;
@@ -163,10 +165,11 @@ TEST_P(ScreenSizesDisplayTest, EveryRingShowsItsLookOverThePhotographBeneathIt) 
 // Small screens on which rings straddle the edge of the window at its first
 // paint, a wide low one, the common small laptop and the usual desktop.
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizesDisplayTest,
-                         ::testing::Values(QSize(560, 420), QSize(688, 768), QSize(800, 450), QSize(1024, 600),
-                                           QSize(1280, 1024)),
+                         ::testing::Values(QSize(560, 420), QSize(688, 768), QSize(800, 450),
+                                           QSize(1024, 600), QSize(1280, 1024)),
                          [](const auto& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
                          });
 
 } // namespace

@@ -37,8 +37,8 @@ void GlideTo(QPoint from, QPoint target) {
 
 // Where the window stands in the window manager's stacking order, bottom first.
 qsizetype StackingPlace(const QString& windowId) {
-    const QString stacking = QString::fromLatin1(
-        RealDisplay::Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+    const QString stacking = QString::fromLatin1(RealDisplay::Tool(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
     const QStringList ids = stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < ids.size(); ++i)
         if (ids[i].trimmed().toULongLong(nullptr, 16) == windowId.toULongLong())
@@ -65,8 +65,8 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     const QPoint client = RealDisplay::WindowPlace(popup).Client.topLeft();
     GlideTo(ring, client + QPoint(20, 120));
     RealDisplay::PressKeys(popup, {QStringLiteral("Down")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsMaroon(RealDisplay::Screenshot(), Jumper422.translated(client)); },
-                                10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ShowsMaroon(RealDisplay::Screenshot(), Jumper422.translated(client)); }, 10000))
         << "the RS-422 jumper should be closed";
 
     // Ctrl+S opens the dialog; Escape closes it and writes nothing.
@@ -78,10 +78,11 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
     // File, Save Settings Sheet, a name typed over the suggested one, Enter.
     RealDisplay::PressKeys(mainWindow, {QStringLiteral("alt+f"), QStringLiteral("s")});
     const QString dialog = program.WaitForWindow(QStringLiteral("Save Settings Sheet"), 10000);
-    EXPECT_GT(StackingPlace(dialog), StackingPlace(popup)) << "the dialog must not lie beneath the pinned popup";
+    EXPECT_GT(StackingPlace(dialog), StackingPlace(popup))
+        << "the dialog must not lie beneath the pinned popup";
     RealDisplay::PressKeys(dialog, {QStringLiteral("ctrl+a")});
-    RealDisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                  QStringLiteral("10"), path});
+    RealDisplay::Tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), path});
     if (qEnvironmentVariableIsSet("SETTINGS_SHEET_SCREENSHOT"))
         RealDisplay::Screenshot().save(qEnvironmentVariable("SETTINGS_SHEET_SCREENSHOT"));
     RealDisplay::PressKeys(dialog, {QStringLiteral("Return")});
@@ -89,7 +90,8 @@ TEST(SheetDisplay, ChooseRs422ThenSaveTheSheetFromTheFileMenu) {
         << "no sheet at " << path.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("bench-card.pdf")});
     const QString text = PdfFile::Text(path);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Communication Protocol\\s+RS-422\\s")).match(text).hasMatch())
         << text.toStdString();
 
     // The program goes on, and File, Exit still ends it.
@@ -133,7 +135,8 @@ TEST(SheetDisplay, PrintOnAPrintServersQueueAndBeToldWhenItRefuses) {
     const QString job = server.JobFiles().constFirst();
     EXPECT_EQ(PdfFile::Pages(job), 1);
     const QString text = PdfFile::Text(job);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Clock Rate\\s+1X\\s")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Clock Rate\\s+1X\\s")).match(text).hasMatch())
+        << text.toStdString();
 
     server.Reject(queue, QStringLiteral("Out of paper"));
     PrintFromTheFileMenu(program, mainWindow);

@@ -827,7 +827,8 @@ TEST_F(BaudHelperTest, RuleFileWrittenByHandIsKeptAndForgottenFrom) {
     TCardPort otherCard = card;
     otherCard.Device = QStringLiteral("/dev/ttyS8");
     otherCard.Slot = QStringLiteral("0000:07:00.0");
-    const QStringList instructions = ByHandCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
+    const QStringList instructions =
+        ByHandCommands::ByHand({card, otherCard}, 115200).split(QLatin1Char('\n'));
     const auto where = std::find_if(instructions.begin(), instructions.end(), [](const QString& line) {
         return line.contains(ByHandCommands::RuleFile());
     });

@@ -11,6 +11,7 @@
 #include "config/SettingsConfig.h"
 #include "platform/TApplication.h"
 #include "platform/TComboBox.h"
+#include "platform/WholeFile.h"
 #include "settings/CardOptions.h"
 #include "sheet/BoardPicture.h"
 #include "sheet/PrintModuleLoader.h"
@@ -21,7 +22,6 @@
 #include "sheet/TBackgroundSave.h"
 #include "sheet/TSettingsSheet.h"
 #include "sheet/TSheetLayout.h"
-#include "platform/WholeFile.h"
 #include "template/DescribedOptions.h"
 #include "template/TMainForm.h"
 
@@ -42,8 +42,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,8 +52,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <cups/cups.h>
 #include <functional>
@@ -175,8 +175,7 @@ protected:
 };
 
 TEST_F(SettingsSheetFixture, ListsTheOptionsInTheSettingsMenuOrderBeforeAndAfterTheMenuIsBuilt) {
-    EXPECT_EQ(Captions(CardOptions::Controls(form)), MenuOrder)
-        << "the board's order before the first paint";
+    EXPECT_EQ(Captions(CardOptions::Controls(form)), MenuOrder) << "the board's order before the first paint";
     ShowAndWait();
     ASSERT_EQ(SettingsMenu(form), MenuOrder);
     // An active popup window brings its highlights to the front of the
@@ -661,8 +660,8 @@ protected:
 // the orientation's button.
 void ChoosePage(QDialog* dialog, const QString& paper, bool landscape) {
     auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-    auto* orientation =
-        dialog->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    auto* orientation = dialog->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
+                                                                   : QStringLiteral("portrait"));
     ASSERT_TRUE(sizes && orientation);
     const int index = sizes->findText(paper, Qt::MatchStartsWith);
     ASSERT_GE(index, 0) << "no " << paper.toStdString() << " in the page setup";
@@ -894,8 +893,8 @@ TEST_F(SettingsSheetFixture, AModuleThatIsNotThePrintModuleIsNamedWithAReadableR
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a library\n");
     }
-    const QString otherPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                                QStringLiteral("/platforms/libqoffscreen.so");
+    const QString otherPlugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
     const struct {
         const char* Name;
         QString Place;
@@ -1055,8 +1054,8 @@ protected:
             [&] {
                 const QList<int> states = server->JobStates();
                 return states.size() == jobs && std::all_of(states.begin(), states.end(), [](int state) {
-                    return state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
-                });
+                           return state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
+                       });
             },
             20000);
     }
@@ -1234,7 +1233,8 @@ TEST_P(StoppedServer, TheWindowGoesOnAndOneMessageFollowsTheWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StoppedServer,
-                         ::testing::Values(TStopCase{"WhileTheDialogIsOpen", TStopMoment::WhileTheDialogIsOpen},
+                         ::testing::Values(TStopCase{"WhileTheDialogIsOpen",
+                                                     TStopMoment::WhileTheDialogIsOpen},
                                            TStopCase{"AtPrint", TStopMoment::AtPrint},
                                            TStopCase{"DuringTheUpload", TStopMoment::DuringTheUpload},
                                            TStopCase{"BeforeTheAnswer", TStopMoment::BeforeTheAnswer}),
@@ -1366,7 +1366,8 @@ TEST_P(CancelledPrint, EndsEveryJobUnprintedAtAnyPointOfTheUpload) {
         EXPECT_TRUE(progressShown);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         messages.clear();
-        EXPECT_TRUE(EveryJobEndedUnprinted(repetition + 1)) << "job states: " << StatesText(server->JobStates());
+        EXPECT_TRUE(EveryJobEndedUnprinted(repetition + 1))
+            << "job states: " << StatesText(server->JobStates());
         EXPECT_EQ(server->Printed(Queue), 0) << "the printer printed a cancelled job";
         if (HasFailure())
             return;
@@ -1377,16 +1378,19 @@ INSTANTIATE_TEST_SUITE_P(
     Points, CancelledPrint,
     ::testing::Values(
         TCancelPoint{"FirstPiece", [](const QProgressDialog* p) { return p->value() > 0; }, false},
-        TCancelPoint{"Middle", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; }, false},
-        TCancelPoint{"LastPiece",
-                     [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+        TCancelPoint{"Middle", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; },
                      false},
+        TCancelPoint{
+            "LastPiece",
+            [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+            false},
         TCancelPoint{"FirstPieceBusy", [](const QProgressDialog* p) { return p->value() > 0; }, true},
         TCancelPoint{"MiddleBusy", [](const QProgressDialog* p) { return p->value() >= p->maximum() / 2; },
                      true},
-        TCancelPoint{"LastPieceBusy",
-                     [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
-                     true}),
+        TCancelPoint{
+            "LastPieceBusy",
+            [](const QProgressDialog* p) { return p->maximum() > 0 && p->value() >= p->maximum() - PieceKb; },
+            true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TOwedCancelCase {
@@ -1399,7 +1403,8 @@ std::ostream& operator<<(std::ostream& out, const TOwedCancelCase& c) {
     return out << c.Name;
 }
 
-class QuitWithACancelOwed : public PrintFaultFixture, public ::testing::WithParamInterface<TOwedCancelCase> {};
+class QuitWithACancelOwed : public PrintFaultFixture,
+                            public ::testing::WithParamInterface<TOwedCancelCase> {};
 
 // The server stops during the upload: after the wait one message names the
 // job that may stay. Closing the window then waits for the cancel with a
@@ -1422,7 +1427,8 @@ TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
     QObject watch;
     std::function<void()> look = [&] {
         auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (wait && wait->isVisible() && wait->labelText().contains(QStringLiteral("before the program ends"))) {
+        if (wait && wait->isVisible() &&
+            wait->labelText().contains(QStringLiteral("before the program ends"))) {
             waitShown = true;
             Picture(wait, "quitting");
             if (GetParam().ServerAnswers)
@@ -1438,7 +1444,8 @@ TEST_P(QuitWithACancelOwed, WaitsForTheCancelOrNamesTheJob) {
         EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
     } else {
         ASSERT_EQ(messages.size(), 2);
-        EXPECT_TRUE(messages[1].contains(QStringLiteral("on \"%1\"").arg(Queue))) << messages[1].toStdString();
+        EXPECT_TRUE(messages[1].contains(QStringLiteral("on \"%1\"").arg(Queue)))
+            << messages[1].toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("job \\d+ on")).match(messages[1]).hasMatch())
             << messages[1].toStdString();
         server->Continue();
@@ -1604,8 +1611,9 @@ bool PapersAnswered(const QComboBox* box) {
 // none (the test's raw queues).
 QStringList CommonPapers() {
     QStringList names;
-    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3,
-                                           QPageSize::A5, QPageSize::B5, QPageSize::Executive, QPageSize::Tabloid})
+    for (const QPageSize::PageSizeId id :
+         {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3, QPageSize::A5, QPageSize::B5,
+          QPageSize::Executive, QPageSize::Tabloid})
         names << QPageSize::name(id);
     return names;
 }
@@ -1633,7 +1641,8 @@ TEST_F(PrintFixture, OffersThePapersTheChosenPrinterReports) {
         const qsizetype letter = offered.indexOf(QPageSize::name(QPageSize::Letter));
         ASSERT_TRUE(a6 >= 0 && letter >= 0) << offered.join(u',').toStdString();
         const int own = int(3 - a6 - letter);
-        EXPECT_TRUE(offered[own].contains(QStringLiteral("88")) && offered[own].contains(QStringLiteral("123")))
+        EXPECT_TRUE(offered[own].contains(QStringLiteral("88")) &&
+                    offered[own].contains(QStringLiteral("123")))
             << offered[own].toStdString();
         EXPECT_EQ(papers->currentIndex(), own) << "the printer's default paper starts";
         // Back to the raw queue: the common list again, keeping the paper

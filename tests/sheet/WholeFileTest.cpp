@@ -10,20 +10,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <mutex>
 #include <ostream>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -152,7 +152,8 @@ std::ostream& operator<<(std::ostream& out, const TTargetCase& c) {
 }
 
 void Link(const QDir& folder, const char* name, const char* target) {
-    ASSERT_EQ(symlink(target, QFile::encodeName(folder.filePath(QLatin1String(name))).constData()), 0) << name;
+    ASSERT_EQ(symlink(target, QFile::encodeName(folder.filePath(QLatin1String(name))).constData()), 0)
+        << name;
 }
 
 void ReadOnly(const QDir& folder, const char* name) {
@@ -206,7 +207,10 @@ TEST_P(Target, IsWrittenOrRefusedAsAUserExpects) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Target,
     ::testing::Values(
-        TTargetCase{"ReadOnlyFile", [](const QDir& folder) { ReadOnly(folder, "keep.pdf"); }, "keep.pdf", EACCES,
+        TTargetCase{"ReadOnlyFile",
+                    [](const QDir& folder) { ReadOnly(folder, "keep.pdf"); },
+                    "keep.pdf",
+                    EACCES,
                     {QStringLiteral("keep.pdf")},
                     [](const QDir& folder, const QByteArray&) {
                         EXPECT_EQ(Contents(folder.filePath(QStringLiteral("keep.pdf"))), OldContent);
@@ -217,53 +221,71 @@ INSTANTIATE_TEST_SUITE_P(
                         ReadOnly(folder, "keep.pdf");
                         Link(folder, "link.pdf", "keep.pdf");
                     },
-                    "link.pdf", EACCES, {QStringLiteral("keep.pdf"), QStringLiteral("link.pdf")},
+                    "link.pdf",
+                    EACCES,
+                    {QStringLiteral("keep.pdf"), QStringLiteral("link.pdf")},
                     [](const QDir& folder, const QByteArray&) {
                         EXPECT_EQ(Contents(folder.filePath(QStringLiteral("keep.pdf"))), OldContent);
                     }},
-        TTargetCase{"DanglingLink", [](const QDir& folder) { Link(folder, "link.pdf", "made.pdf"); }, "link.pdf", 0,
+        TTargetCase{"DanglingLink",
+                    [](const QDir& folder) { Link(folder, "link.pdf", "made.pdf"); },
+                    "link.pdf",
+                    0,
                     {QStringLiteral("link.pdf"), QStringLiteral("made.pdf")},
                     [](const QDir& folder, const QByteArray& sheet) {
                         EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("link.pdf"))).st_mode));
-                        EXPECT_EQ(LinkTarget(folder, "link.pdf"), folder.filePath(QStringLiteral("made.pdf")));
+                        EXPECT_EQ(LinkTarget(folder, "link.pdf"),
+                                  folder.filePath(QStringLiteral("made.pdf")));
                         EXPECT_EQ(Contents(folder.filePath(QStringLiteral("made.pdf"))), sheet);
                     }},
         TTargetCase{"DanglingChainIntoAFolder",
                     [](const QDir& folder) {
                         ASSERT_TRUE(folder.mkdir(QStringLiteral("sub")));
-                        ASSERT_EQ(chmod(QFile::encodeName(folder.filePath(QStringLiteral("sub"))).constData(), 0777), 0);
+                        ASSERT_EQ(chmod(QFile::encodeName(folder.filePath(QStringLiteral("sub"))).constData(),
+                                        0777),
+                                  0);
                         Link(folder, "first.pdf", "second.pdf");
                         Link(folder, "second.pdf", "sub/made.pdf");
                     },
-                    "first.pdf", 0,
+                    "first.pdf",
+                    0,
                     {QStringLiteral("first.pdf"), QStringLiteral("second.pdf"), QStringLiteral("sub")},
                     [](const QDir& folder, const QByteArray& sheet) {
                         EXPECT_EQ(Contents(folder.filePath(QStringLiteral("sub/made.pdf"))), sheet);
                         EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("second.pdf"))).st_mode));
                     }},
         TTargetCase{"DanglingLinkIntoAMissingFolder",
-                    [](const QDir& folder) { Link(folder, "link.pdf", "missing/made.pdf"); }, "link.pdf", ENOENT,
-                    {QStringLiteral("link.pdf")}, [](const QDir&, const QByteArray&) {}},
+                    [](const QDir& folder) { Link(folder, "link.pdf", "missing/made.pdf"); },
+                    "link.pdf",
+                    ENOENT,
+                    {QStringLiteral("link.pdf")},
+                    [](const QDir&, const QByteArray&) {}},
         TTargetCase{"AnotherUsersLinkInASharedFolder",
                     [](const QDir& folder) {
                         if (geteuid() != 0)
                             GTEST_SKIP() << "needs root to make a link of another user";
                         ASSERT_TRUE(folder.mkdir(QStringLiteral("shared")));
-                        const QByteArray shared = QFile::encodeName(folder.filePath(QStringLiteral("shared")));
+                        const QByteArray shared =
+                            QFile::encodeName(folder.filePath(QStringLiteral("shared")));
                         ASSERT_EQ(chmod(shared.constData(), 01777), 0);
                         ASSERT_EQ(symlink("../made.pdf", (shared + "/link.pdf").constData()), 0);
                         ASSERT_EQ(lchown((shared + "/link.pdf").constData(), Nobody - 1, Nobody - 1), 0);
                     },
-                    "shared/link.pdf", EACCES, {QStringLiteral("shared")},
+                    "shared/link.pdf",
+                    EACCES,
+                    {QStringLiteral("shared")},
                     [](const QDir& folder, const QByteArray&) {
-                        EXPECT_TRUE(S_ISLNK(Status(folder.filePath(QStringLiteral("shared/link.pdf"))).st_mode));
+                        EXPECT_TRUE(
+                            S_ISLNK(Status(folder.filePath(QStringLiteral("shared/link.pdf"))).st_mode));
                     }},
         TTargetCase{"LinkLoop",
                     [](const QDir& folder) {
                         Link(folder, "a.pdf", "b.pdf");
                         Link(folder, "b.pdf", "a.pdf");
                     },
-                    "a.pdf", ELOOP, {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")},
+                    "a.pdf",
+                    ELOOP,
+                    {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")},
                     [](const QDir& folder, const QByteArray&) {
                         EXPECT_EQ(LinkTarget(folder, "a.pdf"), folder.filePath(QStringLiteral("b.pdf")));
                     }}),

@@ -216,8 +216,7 @@ public:
 // ProtocolHighlight1 (first) and ProtocolHighlight2 (second) share
 // ProtocolPanel. The cursor rests at the window's top-left corner. TTest is
 // the GoogleTest base, ::testing::TestWithParam<...> for a table of cases.
-template <class TTest = ::testing::Test>
-class TProtocolGroupTest : public TTest {
+template <class TTest = ::testing::Test> class TProtocolGroupTest : public TTest {
 protected:
     void SetUp() override {
         form.ShowMaximized();

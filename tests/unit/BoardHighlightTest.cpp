@@ -424,8 +424,8 @@ TEST_P(SmallWindowHighlights, CaptureThePhotographWhereverTheWindowClipsTheBoard
     ASSERT_TRUE(QTest::qWaitFor([board] { return board->PositionRecorded(); }));
     QCoreApplication::processEvents();
     int prepared = 0;
-    for (const char* name :
-         {"ProtocolHighlight1", "ProtocolHighlight2", "TermoutHighlight", "TerminHighlight", "ClockHighlight"}) {
+    for (const char* name : {"ProtocolHighlight1", "ProtocolHighlight2", "TermoutHighlight",
+                             "TerminHighlight", "ClockHighlight"}) {
         const TBoardHighlight* highlight = Highlight(name);
         ASSERT_NE(highlight, nullptr) << name;
         // A ring the window does not show is not painted.
@@ -439,11 +439,12 @@ TEST_P(SmallWindowHighlights, CaptureThePhotographWhereverTheWindowClipsTheBoard
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindowHighlights,
-                         ::testing::Values(QSize(560, 420), QSize(560, 400), QSize(800, 450), QSize(1024, 600),
-                                           QSize(575, 800), QSize(686, 800), QSize(800, 230), QSize(800, 190),
-                                           QSize(1280, 1024)),
+                         ::testing::Values(QSize(560, 420), QSize(560, 400), QSize(800, 450),
+                                           QSize(1024, 600), QSize(575, 800), QSize(686, 800),
+                                           QSize(800, 230), QSize(800, 190), QSize(1280, 1024)),
                          [](const auto& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
                          });
 
 } // namespace

@@ -63,7 +63,8 @@ TEST_P(Centring, MovesToTheParentsCentreTruncatingTowardZero) {
 INSTANTIATE_TEST_SUITE_P(OuterSizes, Centring,
                          ::testing::Values(CentringCase{1280, 1024, 340, 241}, CentringCase{601, 543, 0, 0},
                                            CentringCase{400, 542, -100, 0}, CentringCase{401, 541, -99, 0},
-                                           CentringCase{403, 300, -98, -121}, CentringCase{1, 1, -299, -270}));
+                                           CentringCase{403, 300, -98, -121},
+                                           CentringCase{1, 1, -299, -270}));
 
 TEST_F(BoardImageFixture, RecordsItsDesignPositionOnlyAtTheFirstPaint) {
     board->SetAutoSize(false);
@@ -160,15 +161,18 @@ TEST_F(BoardImageFixture, WritersActOnlyOnAChange) {
     // which makes each run of it visible.
     board->SetPictureStream(QuadrantJpeg(40, 30));
     const std::function<bool(TBoardImage&)> readers[] = {&TBoardImage::Stretch, &TBoardImage::Center,
-                                                          &TBoardImage::Scale, &TBoardImage::Transparent};
-    const std::function<void(TBoardImage&, bool)> writers[] = {&TBoardImage::SetStretch, &TBoardImage::SetCenter,
-                                                                &TBoardImage::SetScale, &TBoardImage::SetTransparent};
+                                                         &TBoardImage::Scale, &TBoardImage::Transparent};
+    const std::function<void(TBoardImage&, bool)> writers[] = {
+        &TBoardImage::SetStretch, &TBoardImage::SetCenter, &TBoardImage::SetScale,
+        &TBoardImage::SetTransparent};
     for (int i = 0; i < 4; ++i) {
         board->resize(10, 10);
         writers[i](*board, readers[i](*board));
-        EXPECT_EQ(board->size(), QSize(10, 10)) << "property " << i << ": the same value ran the picture-changed step";
+        EXPECT_EQ(board->size(), QSize(10, 10))
+            << "property " << i << ": the same value ran the picture-changed step";
         writers[i](*board, !readers[i](*board));
-        EXPECT_EQ(board->size(), QSize(40, 30)) << "property " << i << ": a new value did not run the picture-changed step";
+        EXPECT_EQ(board->size(), QSize(40, 30))
+            << "property " << i << ": a new value did not run the picture-changed step";
     }
 }
 

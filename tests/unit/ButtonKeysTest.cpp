@@ -7,8 +7,8 @@
 #include "template/TMainForm.h"
 
 #include <QApplication>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -94,13 +94,14 @@ TEST_P(FocusedButtonTest, EnterPressesItAndEscapeTheCancelButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FocusedButtonTest,
-    ::testing::Values(
-        ButtonCase{"HelpStart", &ButtonKeysFixture::HelpWindow, "StartButton", "StartButton"},
-        ButtonCase{"SupportClose", &ButtonKeysFixture::SupportWindow, "CloseButton", "CloseButton"},
-        ButtonCase{"InstalledCardsClose", &ButtonKeysFixture::InstalledCardsWindow, "CloseButton", "CloseButton"},
-        ButtonCase{"PopupPrevious", &ButtonKeysFixture::Popup, "PreviousButton", nullptr},
-        ButtonCase{"PopupNext", &ButtonKeysFixture::Popup, "NextButton", nullptr},
-        ButtonCase{"PopupDone", &ButtonKeysFixture::Popup, "DoneButton", nullptr}),
+    ::testing::Values(ButtonCase{"HelpStart", &ButtonKeysFixture::HelpWindow, "StartButton", "StartButton"},
+                      ButtonCase{"SupportClose", &ButtonKeysFixture::SupportWindow, "CloseButton",
+                                 "CloseButton"},
+                      ButtonCase{"InstalledCardsClose", &ButtonKeysFixture::InstalledCardsWindow,
+                                 "CloseButton", "CloseButton"},
+                      ButtonCase{"PopupPrevious", &ButtonKeysFixture::Popup, "PreviousButton", nullptr},
+                      ButtonCase{"PopupNext", &ButtonKeysFixture::Popup, "NextButton", nullptr},
+                      ButtonCase{"PopupDone", &ButtonKeysFixture::Popup, "DoneButton", nullptr}),
     [](const auto& info) { return info.param.Name; });
 
 // Where the focus is on no button, Enter goes to the help window's default button.

@@ -30,7 +30,8 @@ protected:
     }
 
     void Read(const QString& body) {
-        const QString xml = QStringLiteral("<object class=\"TReaderTestForm\" name=\"TestForm\">%1</object>").arg(body);
+        const QString xml =
+            QStringLiteral("<object class=\"TReaderTestForm\" name=\"TestForm\">%1</object>").arg(body);
         TFormReader::Read(xml.toUtf8(), form, [this](const QString& name) -> TNotifyEvent {
             if (name != QLatin1String("Clicked"))
                 return {};
@@ -150,41 +151,57 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadDescriptions,
     ::testing::Values(
         BadDescription{"UnknownClass", R"(<object class="TGadget" name="G"/>)", "unknown class \"TGadget\""},
-        BadDescription{"UnknownProperty", R"(<object class="TLabel" name="L"><property name="Colour">1</property></object>)",
+        BadDescription{"UnknownProperty",
+                       R"(<object class="TLabel" name="L"><property name="Colour">1</property></object>)",
                        "unknown property \"Colour\" of L (TLabel)"},
-        BadDescription{"UnknownReference", R"(<property name="Menu" ref="Nowhere"/>)", "unknown object \"Nowhere\""},
+        BadDescription{"UnknownReference", R"(<property name="Menu" ref="Nowhere"/>)",
+                       "unknown object \"Nowhere\""},
         BadDescription{"WrongReferenceType",
-                       R"(<object class="TLabel" name="L"/><property name="Menu" ref="L"/>)", "cannot refer to L (TLabel)"},
-        BadDescription{"UnknownHandler",
-                       R"(<object class="TMenuItem" name="M"><event name="OnClick" handler="Nope"/></object>)",
-                       "unknown handler \"Nope\""},
-        BadDescription{"UnknownEvent", R"(<object class="TLabel" name="L"><event name="OnWobble" handler="Clicked"/></object>)",
-                       "unknown event \"OnWobble\" of L (TLabel)"},
-        BadDescription{"EventOfAnotherClass",
-                       R"(<object class="TMenuItem" name="M"><event name="OnChange" handler="Clicked"/></object>)",
-                       "unknown event \"OnChange\" of M (TMenuItem)"},
-        BadDescription{"EventNameInAnotherCase",
-                       R"(<object class="TMenuItem" name="M"><event name="onclick" handler="Clicked"/></object>)",
-                       "unknown event \"onclick\" of M (TMenuItem)"},
+                       R"(<object class="TLabel" name="L"/><property name="Menu" ref="L"/>)",
+                       "cannot refer to L (TLabel)"},
+        BadDescription{
+            "UnknownHandler",
+            R"(<object class="TMenuItem" name="M"><event name="OnClick" handler="Nope"/></object>)",
+            "unknown handler \"Nope\""},
+        BadDescription{
+            "UnknownEvent",
+            R"(<object class="TLabel" name="L"><event name="OnWobble" handler="Clicked"/></object>)",
+            "unknown event \"OnWobble\" of L (TLabel)"},
+        BadDescription{
+            "EventOfAnotherClass",
+            R"(<object class="TMenuItem" name="M"><event name="OnChange" handler="Clicked"/></object>)",
+            "unknown event \"OnChange\" of M (TMenuItem)"},
+        BadDescription{
+            "EventNameInAnotherCase",
+            R"(<object class="TMenuItem" name="M"><event name="onclick" handler="Clicked"/></object>)",
+            "unknown event \"onclick\" of M (TMenuItem)"},
         // The name ends in the Kelvin sign, which Unicode folds to "k".
-        BadDescription{"EventNameFoldedBeyondAscii",
-                       R"(<object class="TMenuItem" name="M"><event name="OnClicK" handler="Clicked"/></object>)",
-                       "unknown event \"OnClicK\" of M (TMenuItem)"},
-        BadDescription{"BadBoolean",
-                       R"(<object class="TBoardImage" name="B"><property name="Stretch">yes</property></object>)",
-                       "\"yes\" is not True or False"},
-        BadDescription{"BadNumber", R"(<object class="TLabel" name="L"><property name="Left">1O</property></object>)",
+        BadDescription{
+            "EventNameFoldedBeyondAscii",
+            R"(<object class="TMenuItem" name="M"><event name="OnClicK" handler="Clicked"/></object>)",
+            "unknown event \"OnClicK\" of M (TMenuItem)"},
+        BadDescription{
+            "BadBoolean",
+            R"(<object class="TBoardImage" name="B"><property name="Stretch">yes</property></object>)",
+            "\"yes\" is not True or False"},
+        BadDescription{"BadNumber",
+                       R"(<object class="TLabel" name="L"><property name="Left">1O</property></object>)",
                        "\"1O\" is not a whole number"},
-        BadDescription{"BadEnum", R"(<object class="TLabel" name="L"><property name="Alignment">taMiddle</property></object>)",
-                       "\"taMiddle\" is not a value of TAlignment"},
-        BadDescription{"DuplicateName", R"(<object class="TLabel" name="L"/><object class="TLabel" name="l"/>)",
+        BadDescription{
+            "BadEnum",
+            R"(<object class="TLabel" name="L"><property name="Alignment">taMiddle</property></object>)",
+            "\"taMiddle\" is not a value of TAlignment"},
+        BadDescription{"DuplicateName",
+                       R"(<object class="TLabel" name="L"/><object class="TLabel" name="l"/>)",
                        "a second object named \"l\""},
-        BadDescription{"MissingResource",
-                       R"(<object class="TBoardImage" name="B"><property name="Picture" resource=":/nothing.jpg"/></object>)",
-                       "no embedded resource \":/nothing.jpg\""},
-        BadDescription{"FileInsteadOfResource",
-                       R"(<object class="TBoardImage" name="B"><property name="Picture" resource="/etc/passwd"/></object>)",
-                       "no embedded resource"},
+        BadDescription{
+            "MissingResource",
+            R"(<object class="TBoardImage" name="B"><property name="Picture" resource=":/nothing.jpg"/></object>)",
+            "no embedded resource \":/nothing.jpg\""},
+        BadDescription{
+            "FileInsteadOfResource",
+            R"(<object class="TBoardImage" name="B"><property name="Picture" resource="/etc/passwd"/></object>)",
+            "no embedded resource"},
         BadDescription{"UnexpectedElement", R"(<widget/>)", "unexpected element \"widget\""},
         BadDescription{"BrokenXml", R"(<object class="TLabel" name="L">)", "Form description, line"}),
     [](const auto& info) { return std::string(info.param.name); });

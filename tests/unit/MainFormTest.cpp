@@ -61,8 +61,8 @@ TEST_F(MainFormFixture, HasTheFileAndHelpMenus) {
     EXPECT_TRUE(file[3]->Action()->isSeparator());
     EXPECT_FALSE(file[4]->Action()->isSeparator());
     EXPECT_TRUE(file[4]->Action()->shortcut().isEmpty());
-    EXPECT_EQ(Captions(top.back()->Items()),
-              (QStringList{QStringLiteral("H&ow to use this program"), QStringLiteral("&Technical Support")}));
+    EXPECT_EQ(Captions(top.back()->Items()), (QStringList{QStringLiteral("H&ow to use this program"),
+                                                          QStringLiteral("&Technical Support")}));
     EXPECT_EQ(form.menuBar()->actions().size(), static_cast<qsizetype>(top.size()));
 }
 

@@ -328,7 +328,6 @@ TEST_F(OptionHandlersFixture, MovingBetweenThePanelsControlsIsNoNewEntry) {
     delete inner;
 }
 
-
 // Typing into a box, one key at a time, after the option's panel was entered
 // and a start item picked: after each key the box's selection and the
 // jumpers must agree.
@@ -390,10 +389,11 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, TypingTest,
     ::testing::Values(
         TypingCase{"Clock1XOver4X", Option::Clock, {Enter, Down}, {{'1', -1, "right"}, {'X', 0, "left"}}},
-        TypingCase{"Clock4xInSmallLettersOver1X",
-                   Option::Clock,
-                   {Enter},
-                   {{'4', -1, "right"}, {'x', 1, "right", "4X"}, {'\b', -1, "right", "4"}, {'\b', -1, "right", ""}}},
+        TypingCase{
+            "Clock4xInSmallLettersOver1X",
+            Option::Clock,
+            {Enter},
+            {{'4', -1, "right"}, {'x', 1, "right", "4X"}, {'\b', -1, "right", "4"}, {'\b', -1, "right", ""}}},
         TypingCase{"ClockTextOfNoItem", Option::Clock, {Enter}, {{'5', -1, "right"}, {'X', -1, "right"}}},
         TypingCase{"ClockPastAnItemAndBack",
                    Option::Clock,

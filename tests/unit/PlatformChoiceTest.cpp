@@ -31,23 +31,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TPlatformCase{"X11Desktop", {QString(), QStringLiteral(":0"), QString()}, QStringLiteral("xcb")},
         // A Wayland desktop with XWayland sets DISPLAY as well as WAYLAND_DISPLAY.
-        TPlatformCase{"WaylandDesktopWithXWayland", {QString(), QStringLiteral(":1"), QStringLiteral("wayland-0")},
+        TPlatformCase{"WaylandDesktopWithXWayland",
+                      {QString(), QStringLiteral(":1"), QStringLiteral("wayland-0")},
                       QStringLiteral("xcb")},
         // WAYLAND_DISPLAY alone: X11 cannot work, Wayland itself is the only chance.
-        TPlatformCase{"WaylandDesktopWithoutXWayland", {QString(), QString(), QStringLiteral("wayland-0")},
+        TPlatformCase{"WaylandDesktopWithoutXWayland",
+                      {QString(), QString(), QStringLiteral("wayland-0")},
                       QStringLiteral("wayland")},
         // No display at all: Qt decides, and says what is missing.
         TPlatformCase{"NoDisplay", {QString(), QString(), QString()}, QString()},
-        TPlatformCase{"UserChoseWayland", {QStringLiteral("wayland"), QStringLiteral(":1"), QString()}, QString()},
-        TPlatformCase{"UserChoseXcbWithOptions", {QStringLiteral("xcb:nomitshm"), QStringLiteral(":0"), QString()},
+        TPlatformCase{
+            "UserChoseWayland", {QStringLiteral("wayland"), QStringLiteral(":1"), QString()}, QString()},
+        TPlatformCase{"UserChoseXcbWithOptions",
+                      {QStringLiteral("xcb:nomitshm"), QStringLiteral(":0"), QString()},
                       QString()},
-        TPlatformCase{"UserChoseOffscreen", {QStringLiteral("offscreen"), QString(), QStringLiteral("wayland-0")},
+        TPlatformCase{"UserChoseOffscreen",
+                      {QStringLiteral("offscreen"), QString(), QStringLiteral("wayland-0")},
                       QString()}),
     [](const ::testing::TestParamInfo<TPlatformCase>& info) { return std::string(info.param.name); });
 
 TEST(StartFailureMessageTest, OnAWaylandSessionWithoutXServerNamesTheWaylandPlugin) {
-    const QString message = PlatformChoice::StartFailureMessage(QStringLiteral("pci-card-settings"),
-                                                                {QString(), QString(), QStringLiteral("wayland-0")});
+    const QString message = PlatformChoice::StartFailureMessage(
+        QStringLiteral("pci-card-settings"), {QString(), QString(), QStringLiteral("wayland-0")});
     EXPECT_TRUE(message.startsWith(QLatin1String("pci-card-settings: "))) << message.toStdString();
     EXPECT_TRUE(message.contains(QLatin1String("qt6-wayland"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QLatin1Char('\n')));
@@ -56,7 +61,8 @@ TEST(StartFailureMessageTest, OnAWaylandSessionWithoutXServerNamesTheWaylandPlug
 TEST(StartFailureMessageTest, ElsewhereNamesTheVariablesToCheck) {
     for (const TDisplayEnvironment& environment :
          {TDisplayEnvironment{QString(), QStringLiteral(":5"), QString()},
-          TDisplayEnvironment{QStringLiteral("wayland"), QStringLiteral(":0"), QStringLiteral("wayland-0")}}) {
+          TDisplayEnvironment{QStringLiteral("wayland"), QStringLiteral(":0"),
+                              QStringLiteral("wayland-0")}}) {
         const QString message = PlatformChoice::StartFailureMessage(QStringLiteral("Settings"), environment);
         EXPECT_TRUE(message.contains(QLatin1String("DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM")))
             << message.toStdString();

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColoredRun{"calibration circles", kRed, false}, ColoredRun{"setup", kYellow, false},
                       ColoredRun{"features", kBlue, false}, ColoredRun{"calibration", kRed, false},
                       ColoredRun{" (using the same settings) to configure this program, "
-                                  "then perform the ",
-                                  QColor(64, 64, 64), false}));
+                                 "then perform the ",
+                                 QColor(64, 64, 64), false}));
 
 TEST_F(HelpDocumentTest, MultiPortNoteHasABoldHeadingAndAnEmDash) {
     Read({"Taliro", "PCI-VRX2T", true, true, false});
