@@ -68,8 +68,11 @@ template <class Action> void TBoardHighlight::WalkGroup(Action action) {
 // close comes back through PopupClose, which returns the group to Idle.
 
 void TBoardHighlight::CMMouseEnter(int wparam) {
-    if (m_hovered)
+    if (m_hovered) {
+        if (Parent() && Parent()->HoveredControl() == this)
+            LeaveEnteredPopupBehind();
         return;
+    }
     m_hovered = true;
     Invalidate();
     if (m_createPopup)
@@ -157,6 +160,24 @@ void TBoardHighlight::EnterRingUnderCursor() {
     for (const QPointer<TBoardHighlight>& member : GroupMembers())
         if (member && member.data() == board->HoveredControl()) {
             member->CMMouseEnter(0);
+            return;
+        }
+}
+
+// The pointer came onto a ring of the group while the group's window counts
+// as entered. The window's own leave may reach the program before this enter
+// or after it, and on a slow machine its crossing of the window manager's
+// frame comes late: the state must not wait for it. Where the cursor stands
+// now decides: outside the window's outer rectangle the window closes and
+// shows again open, as its leave does; a leave that comes later finds the
+// window open and changes nothing.
+void TBoardHighlight::LeaveEnteredPopupBehind() {
+    const std::vector<QPointer<TBoardHighlight>> members =
+        OnBoardImage() ? GroupMembers() : std::vector<QPointer<TBoardHighlight>>{this};
+    for (const QPointer<TBoardHighlight>& member : members)
+        if (member && member->m_cursorEntered && member->m_popup && member->m_popup->isVisible() &&
+            !member->m_popup->ContainsCursor()) {
+            member->PopupCursorLeft();
             return;
         }
 }

@@ -48,8 +48,9 @@ public:
     // Open    --leave a member into the window---> Entered  (menu check mark, window focused)
     // Open    --click a member-------------------> Pinned   (menu check mark, window focused)
     // Entered --cursor leaves the window---------> Idle     (the window closes)
+    // Entered --enter a member from the window---> Open     (closes and shows again)
     // Pinned  --Done, close box, menu, walk------> Idle     (the window closes)
-    // Entering a member that is already hovered changes nothing. Apart from
+    // Entering a member that is already hovered changes nothing else. Apart from
     // these states, PopupActive follows the activation of the window.
 
     // True from the cursor's entry into this highlight or another member
@@ -177,6 +178,8 @@ private:
     void PopupActivated(bool active);
     void PopupCursorLeft();
     void EnterRingUnderCursor();
+    // Closes the group's entered window when the cursor came onto this ring from it.
+    void LeaveEnteredPopupBehind();
     void WalkTo(int step);
     TMenuItem* WalkTarget(int step) const;
     void ClosePopup();

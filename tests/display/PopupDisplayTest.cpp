@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,6 +75,11 @@ enum class TWay {
     // From the client area onto the title bar, resting, back in, and out
     // across the bottom border.
     OntoTheTitleBarAndBack,
+    // Back onto the ring across the window's left border.
+    BackAcrossTheLeftBorder,
+    // The same while the program is stopped: when it goes on, it hears of
+    // the whole way at once, with the pointer already on the ring.
+    BackWhileTheProgramIsStopped,
 };
 
 struct TWayCase {
@@ -212,6 +218,8 @@ TEST_P(PopupFrameDisplay, AnEnteredWindowClosesOnlyWhenThePointerLeavesItsOuterR
             MovePointerInSteps(QPoint(inside.x(), place.Outer().bottom() + 25));
             break;
         case TWay::FromTheRingOntoTheTitleBar:
+        case TWay::BackAcrossTheLeftBorder:
+        case TWay::BackWhileTheProgramIsStopped:
             break;
         }
     }
@@ -247,7 +255,14 @@ TEST_P(PopupReturnDisplay, BackOntoTheRingAcrossTheBorderShowsTheWindowOpen) {
     RestAndExpectOpen(popup);
     ASSERT_NE(SettingsMenu(), uncheckedMenu) << "the entered window is not pinned";
 
+    const bool stopped = GetParam().Way == TWay::BackWhileTheProgramIsStopped;
+    if (stopped) {
+        ASSERT_EQ(::kill(pid_t(program.ProcessId()), SIGSTOP), 0);
+    }
     MovePointerInSteps(ring.center(), 2);
+    if (stopped) {
+        ASSERT_EQ(::kill(pid_t(program.ProcessId()), SIGCONT), 0);
+    }
     // The entered window closes, and its native window goes with it; the
     // window that shows again has a new one.
     EXPECT_TRUE(Hides(popup)) << "the entered window stays";
@@ -260,9 +275,10 @@ TEST_P(PopupReturnDisplay, BackOntoTheRingAcrossTheBorderShowsTheWindowOpen) {
     EXPECT_EQ(SettingsMenu(), uncheckedMenu);
 }
 
-// The way there is the fixture's; only the way back differs.
 INSTANTIATE_TEST_SUITE_P(Back, PopupReturnDisplay,
-                         ::testing::Values(TWayCase{"AcrossTheLeftBorder", TWay::AcrossTheTitleBar}),
+                         ::testing::Values(TWayCase{"AcrossTheLeftBorder", TWay::BackAcrossTheLeftBorder},
+                                           TWayCase{"WhileTheProgramIsStopped",
+                                                    TWay::BackWhileTheProgramIsStopped}),
                          [](const auto& info) { return info.param.Name; });
 
 // Another program's window keeps the focus while the pointer enters the

@@ -10,6 +10,7 @@
 #include "template/TMainForm.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -215,6 +216,41 @@ TEST_F(ProtocolGroup, FromAnEnteredPopupBackOntoItsHighlightTheWindowClosesAndSh
     ExpectState(GroupState::Open);
     EXPECT_EQ(counter.Hides, 1);
     EXPECT_EQ(counter.Shows, 1);
+}
+
+// Back across the window's frame on a slow machine: the board hands a ring
+// its enter while the window's own leave is still to come, or never comes.
+// The ring's enter alone closes the entered window and shows it again open;
+// the window's late leave then changes nothing.
+TEST_F(ProtocolGroup, BackOntoAHighlightBeforeTheWindowsLeaveTheWindowShowsAgainOpen) {
+    for (TBoardHighlight* member : {first, second}) {
+        SCOPED_TRACE(member->Name().toStdString());
+        Hover(first);
+        MoveIntoPopup();
+        ExpectState(GroupState::Entered);
+        const TShowHideCounter counter(Popup());
+
+        // Only the board hears of the move: the window gets no leave.
+        TBoardImage* board = form.BoardImage1;
+        const QPoint onRing = member->BoundsRect().center();
+        TScreen::SetCursorPosOverride(board->mapToGlobal(onRing));
+        QMouseEvent move(QEvent::MouseMove, QPointF(onRing), QPointF(board->mapToGlobal(onRing)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(board, &move);
+        QCoreApplication::processEvents();
+        ExpectState(GroupState::Open);
+        EXPECT_EQ(counter.Hides, 1);
+        EXPECT_EQ(counter.Shows, 1);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Popup(), &leave);
+        QCoreApplication::processEvents();
+        ExpectState(GroupState::Open);
+        EXPECT_EQ(counter.Hides, 1) << "the window's late leave closed it";
+
+        MoveOutside();
+        ExpectState(GroupState::Idle);
+    }
 }
 
 TEST_F(ProtocolGroup, BoardStartWithoutFirstDoesNothing) {
