@@ -83,6 +83,11 @@ TEST_F(PortTestScreenReader, EachRateAndTheVerdictAreHeard) {
     RealDisplay::CloseWindow(help);
     const QString main = program.WaitForWindow(QStringLiteral("Setup"));
     ASSERT_GE(Heard(QStringLiteral("^Setup frame"), from), 0) << Transcript(from).toStdString();
+    // The program asked to activate the main window as the help window went,
+    // and a loaded window manager may answer after the window manager's own
+    // focus was heard: once a request of the test's own is answered, the
+    // program's earlier one is too.
+    RealDisplay::Activate(main);
     // The Alt key held as a hand holds it: the screen reader has heard it
     // go down before the letter, and the menu's first item before it comes up.
     from = s_reader->Mark();
