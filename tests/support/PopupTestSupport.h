@@ -9,6 +9,7 @@
 #include "SetupCtrls/TBoardImage.h"
 #include "SetupCtrls/TPopupForm.h"
 #include "SetupCtrls/TRadioPanel.h"
+#include "platform/TCustomControl.h"
 #include "platform/TForm.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
@@ -26,6 +27,12 @@
 #include <vector>
 
 namespace PopupTest {
+
+// A windowed host that is no board image.
+class TPlainHost : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+};
 
 // Moves the mouse to pos, in the coordinates of the top-level widget
 // window, as the platform reports it: the cursor position the program

@@ -359,17 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  false}),
     [](const auto& info) { return info.param.Name; });
 
-// A windowed host that is no board image.
-class TPlainHost : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-};
-
 TEST(HighlightOnAPlainHost, OpensClosesAndPinsItsOwnPopupAlone) {
     PopupTest::TScreenOverrideReset screenReset;
     TForm window(nullptr);
     window.resize(600, 400);
-    auto* host = new TPlainHost(&window, window.ClientArea());
+    auto* host = new PopupTest::TPlainHost(&window, window.ClientArea());
     host->setGeometry(50, 40, 300, 200);
     auto* a = new TBoardHighlight(&window);
     a->SetParentControl(host);

@@ -282,17 +282,11 @@ TEST(PopupPlacement, OnAMonitorBesideTheFirstTheWindowGoesByItsCornerAndStaysOnI
     EXPECT_EQ(highlight->Popup()->pos(), QPoint(1280 + 250, 600 - 141));
 }
 
-// A windowed host that is no board image.
-class TPlainHost : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-};
-
 TEST(PopupPlacement, WithAPanelOnAnotherHostTheWindowGoesToTheHostsPlace) {
     PopupTest::TScreenOverrideReset screenReset;
     TForm window(nullptr);
     window.resize(700, 500);
-    auto* host = new TPlainHost(&window, window.ClientArea());
+    auto* host = new PopupTest::TPlainHost(&window, window.ClientArea());
     host->setGeometry(70, 60, 300, 200);
     auto* panel = new TRadioPanel(&window, window.ClientArea());
     panel->setGeometry(400, 300, 200, 80);
